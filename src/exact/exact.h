@@ -1,0 +1,53 @@
+#pragma once
+// What a tank really holds. The table is the instrument's model of the tank; these routines
+// work out, in double precision, the volume below a horizontal liquid surface from the tank's
+// true shape, so that the program can say how far the table is from the tank.
+//
+// Heights are measured vertically, in size units, from the table's own level 0: the lowest
+// point of the sphere, the cone's apex, the lowest point of the cylinder's shell. Dished ends of
+// an inclined tank hang below 0 and rise above the table's maximum height H; their liquid is
+// counted wherever it lies. Volumes are in cubic size units.
+
+#include <cstdint>
+
+namespace fillmap::exact {
+
+// Proportions of the shallow (torispherical) end: crown radius R and knuckle radius r.
+enum class ShallowEnds : std::uint8_t {
+  stated,    // R = d, r = 0.06 R, as the Help page draws it (the default)
+  din28011,  // R = d, r = 0.1 d
+  din28013,  // R = 0.8 d, r = 0.154 d
+};
+
+struct Tank {
+  std::uint8_t shape = 0;  // shape code 0..5, as the shape radio group numbers them
+  double diameter = 0;     // d of the sphere, the cylinder and the cone's base
+  double length = 0;       // L, the cylindrical part (shapes 1..5)
+  double cone = 0;         // L1, the height of the cone under the upright cylinder (shape 1)
+  double angle = 0;        // inclination of a cylinder's axis from the horizontal, radians
+  ShallowEnds ends = ShallowEnds::stated;
+};
+
+// The true lowest and highest point of the tank on the table's datum.
+struct Extent {
+  double lowest = 0;
+  double highest = 0;
+};
+
+// H as the calculation defines it: the height the table's level 1 stands for.
+double table_height(const Tank& tank);
+
+Extent extent(const Tank& tank);
+
+// Everything the tank holds, ends included.
+double full_volume(const Tank& tank);
+
+// The liquid below the horizontal surface at `height`: 0 at or below the lowest point, the full
+// volume at or above the highest; never decreasing in between.
+double volume_below(const Tank& tank, double height);
+
+// The height at which the tank holds `volume`, 0 <= volume <= full_volume(tank); the inverse of
+// volume_below.
+double level_for_volume(const Tank& tank, double volume);
+
+}  // namespace fillmap::exact
