@@ -10,6 +10,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/qt/report_preview.h"
+#include "recording_dialogs.h"
 #include "report_fixture.h"
 
 namespace fillmap::testing {
@@ -181,12 +182,17 @@ TEST_F(PrintReportTest, PreviewSavesThePageAsPdf) {
       preview->close();
     }
   });
-  preview_report(report, nullptr, [&](QWidget*) { return path; });
+  RecordingDialogs answers;
+  answers.pdf_path = path;
+  set_dialogs(&answers);
+  preview_report(report, nullptr);
+  set_dialogs(nullptr);
 
   EXPECT_EQ(docName, "FILLMAP");
   EXPECT_EQ(copies, 1);
   EXPECT_TRUE(layout.isEquivalentTo(Report::page_layout()));
   EXPECT_EQ(read_pdf_text(path).find("Spherical tank").size(), 1u);
+  EXPECT_EQ(answers.log, std::vector<std::string>{"ask pdf"});
 }
 
 }  // namespace

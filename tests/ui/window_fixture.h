@@ -19,28 +19,13 @@
 #include <vector>
 
 #include "geometry/tank_state.h"
-#include "platform/qt/dialogs.h"
+#include "recording_dialogs.h"
 #include "ui/about.h"
 #include "ui/fillmap0.h"
 #include "ui/page_control.h"
 #include "ui/spin_edit.h"
 
 namespace fillmap::testing {
-
-// Logs "beep", "box <text>" for the calculation's error box and "exception <text>" for the
-// standard exception box, in order.
-class RecordingDialogs final : public Dialogs {
- public:
-  std::vector<std::string> log;
-
-  void beep() override { log.push_back("beep"); }
-  void error_box(QWidget*, const QString& message) override {
-    log.push_back("box " + message.toStdString());
-  }
-  void exception_box(QWidget*, const QString& message) override {
-    log.push_back("exception " + message.toStdString());
-  }
-};
 
 class WindowTest : public ::testing::Test {
  public:
