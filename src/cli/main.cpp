@@ -3,15 +3,20 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <map>
-#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
+#include "calibration/table_formats.h"
+#include "calibration/tank_file.h"
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
@@ -28,17 +33,18 @@ constexpr int exit_usage = 64;
 const std::vector<std::string> size_unit_items(size_units.begin(), size_units.end());
 const std::vector<std::string> volume_unit_items(volume_units.begin(), volume_units.end());
 
-struct Options {
-  int shape = 0;
-  std::map<ParameterField, std::string> fields = {
-      {ParameterField::points, "15"},     {ParameterField::diameter, "10"},
-      {ParameterField::length_cyl, ""},   {ParameterField::angle, "0"},
-      {ParameterField::length_con, ""},   {ParameterField::min_signal, "min"},
-      {ParameterField::max_signal, "max"}};
-  std::string size = size_units[0];
-  std::string volume = volume_units[0];
+// The tank as typed, and how to print its table.
+struct Options : TankTexts {
   std::string format = "text";
+  std::string tank_file;
 };
+
+// The options of the parameter fields.
+constexpr std::pair<const char*, ParameterField> field_options[] = {
+    {"--diameter", ParameterField::diameter}, {"--length", ParameterField::length_cyl},
+    {"--cone", ParameterField::length_con},   {"--angle", ParameterField::angle},
+    {"--h1", ParameterField::min_signal},     {"--h2", ParameterField::max_signal},
+    {"--points", ParameterField::points}};
 
 std::vector<std::string> column_titles() {
   std::vector<std::string> titles;
@@ -78,70 +84,22 @@ class OptionsView : public CalculationView {
   const Options& options_;
 };
 
-std::vector<std::vector<std::string>> read_rows(TDataSet& table) {
-  std::vector<std::vector<std::string>> rows;
-  for (table.First(); !table.Eof(); table.Next()) {
-    auto& row = rows.emplace_back();
-    for (const TableColumn& column : table_columns)
-      row.push_back(table.FieldByName(column.field).AsString());
-  }
-  return rows;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string without_prefix(const std::string& caption, const char* prefix) {
-  return caption.substr(std::string(prefix).size());
-}
-
-void print_json(const OptionsView& view, const std::string& shape,
-                const std::vector<std::vector<std::string>>& rows) {
-  nlohmann::ordered_json out;
-  out["shape"] = shape;
-  out["zero"] = without_prefix(view.zero, zero_prefix);
-  out["span"] = without_prefix(view.span, span_prefix);
-  out["columns"] = view.columns;
-  out["rows"] = rows;
-  std::cout << out.dump() << '\n';
-}
-
-// A field that holds the delimiter or a quote is quoted, as spreadsheets expect.
-std::string csv_cell(const std::string& text, char delimiter) {
-  if (text.find_first_of(std::string{delimiter, '"'}) == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
-}
-
-void print_csv(const OptionsView& view, const std::vector<std::vector<std::string>>& rows) {
-  const char delimiter = format_settings().decimal_separator == ',' ? ';' : ',';
-  const auto print_line = [&](const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      std::cout << (i ? std::string(1, delimiter) : "") << csv_cell(trimmed(cells[i]), delimiter);
-    std::cout << '\n';
-  };
-  print_line(view.columns);
-  for (const auto& row : rows) print_line(row);
-}
-
-void print_text(const OptionsView& view, const std::string& shape,
-                const std::vector<std::vector<std::string>>& rows) {
-  std::cout << shape << " tank\n" << view.zero << '\n' << view.span << "\n\n";
-  const std::size_t widths[] = {7, 14, 14, 17, 17};
-  const auto print_line = [&](const std::vector<std::string>& cells) {
-    std::string line;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const std::string cell = trimmed(cells[i]);
-      line += std::string(widths[i] > cell.size() ? widths[i] - cell.size() : 1, ' ') + cell;
-    }
-    std::cout << line << '\n';
-  };
-  print_line(view.columns);
-  for (const auto& row : rows) print_line(row);
+// Takes from the tank file every value the command line does not give.
+void take_from_tank_file(const CLI::App& app, Options& options) {
+  std::ifstream file(options.tank_file, std::ios::binary);
+  if (!file) throw TankFileError(std::strerror(errno));
+  // A folder opens like a file here and reads as nothing.
+  if (std::error_code error; std::filesystem::is_directory(options.tank_file, error))
+    throw TankFileError(std::strerror(EISDIR));
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  if (file.bad()) throw TankFileError(std::strerror(errno));
+  const TankTexts tank = read_tank(contents.str());
+  if (!app.count("--shape")) options.shape = tank.shape;
+  for (const auto& [name, field] : field_options)
+    if (!app.count(name)) options.fields[field] = tank.fields.at(field);
+  if (!app.count("--size")) options.size = tank.size;
+  if (!app.count("--volume")) options.volume = tank.volume;
 }
 
 // Numbers are read and written with the decimal separator of LC_NUMERIC; everything else of
@@ -167,14 +125,14 @@ int run(const Options& options) {
     std::cerr << exception_box_message(error) << '\n';
     return exit_error;
   }
-  const std::string shape = tank_shape_names[options.shape];
-  const auto rows = read_rows(table);
+  const TableTexts texts{tank_shape_names[options.shape], caption_value(view.zero, zero_prefix),
+                         caption_value(view.span, span_prefix), view.columns, table_rows(table)};
   if (options.format == "json")
-    print_json(view, shape, rows);
+    std::cout << table_json(texts);
   else if (options.format == "csv")
-    print_csv(view, rows);
+    std::cout << table_csv(texts);
   else
-    print_text(view, shape, rows);
+    std::cout << table_text(texts);
   return 0;
 }
 
@@ -193,11 +151,6 @@ int main(int argc, char** argv) {
                  "ends, 5 hemispherical ends")
       ->check(CLI::Range(0, tank_shape_count - 1))
       ->capture_default_str();
-  const std::pair<const char*, ParameterField> texts[] = {
-      {"--diameter", ParameterField::diameter}, {"--length", ParameterField::length_cyl},
-      {"--cone", ParameterField::length_con},   {"--angle", ParameterField::angle},
-      {"--h1", ParameterField::min_signal},     {"--h2", ParameterField::max_signal},
-      {"--points", ParameterField::points}};
   const char* descriptions[] = {"diameter d",
                                 "length of cylinder L",
                                 "length of cone L1",
@@ -205,8 +158,8 @@ int main(int argc, char** argv) {
                                 "height h1 of the minimum signal, or min",
                                 "height h2 of the maximum signal, or max",
                                 "number of points N, 1 to 25"};
-  for (std::size_t i = 0; i < std::size(texts); ++i)
-    app.add_option(texts[i].first, options.fields[texts[i].second], descriptions[i])
+  for (std::size_t i = 0; i < std::size(field_options); ++i)
+    app.add_option(field_options[i].first, options.fields[field_options[i].second], descriptions[i])
         ->capture_default_str();
   app.add_option("--size", options.size, "size unit")
       ->check(CLI::IsMember(size_unit_items))
@@ -217,11 +170,21 @@ int main(int argc, char** argv) {
   app.add_option("--format", options.format, "output format")
       ->check(CLI::IsMember({"text", "csv", "json"}))
       ->capture_default_str();
+  app.add_option("--tank", options.tank_file,
+                 "tank file (.fillmap) to read; the options given here override its values");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : exit_usage;
+  }
+  if (!options.tank_file.empty()) {
+    try {
+      take_from_tank_file(app, options);
+    } catch (const TankFileError& error) {
+      std::cerr << file_message("open", "tank file", options.tank_file, error.what()) << '\n';
+      return exit_validation;
+    }
   }
   return run(options);
 }

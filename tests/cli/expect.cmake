@@ -1,5 +1,6 @@
 # Runs fillmap-table with ARGS (a ;-list) and checks its exit status and, when given, that its
-# standard output equals the file STDOUT_FILE and its standard error equals STDERR_TEXT.
+# standard output equals the file STDOUT_FILE and its standard error equals STDERR_TEXT, or that
+# they match STDOUT_REGEX and STDERR_REGEX.
 # Extra environment comes as ENV (a ;-list of NAME=VALUE).
 separate_arguments(arguments UNIX_COMMAND "${ARGS}")
 execute_process(
@@ -16,6 +17,9 @@ if(DEFINED STDOUT_FILE)
 endif()
 if(DEFINED STDERR_TEXT AND NOT err STREQUAL "${STDERR_TEXT}\n")
   message(FATAL_ERROR "stderr differs\n got: ${err}\nwant: ${STDERR_TEXT}")
+endif()
+if(DEFINED STDERR_REGEX AND NOT err MATCHES "${STDERR_REGEX}")
+  message(FATAL_ERROR "stderr does not match ${STDERR_REGEX}\n got: ${err}")
 endif()
 if(DEFINED STDOUT_REGEX AND NOT out MATCHES "${STDOUT_REGEX}")
   message(FATAL_ERROR "stdout does not match ${STDOUT_REGEX}\n got: ${out}")

@@ -1,0 +1,104 @@
+// Tank files: the keys, their order and the checks on reading.
+
+#include "calibration/tank_file.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "geometry/tank_state.h"
+
+namespace fillmap {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* format_key = "fillmap";
+constexpr const char* shape_key = "shape";
+constexpr const char* size_key = "size";
+constexpr const char* volume_key = "volume";
+
+// The fields' keys in the order a file lists them.
+constexpr std::pair<const char*, ParameterField> field_keys[] = {
+    {"diameter", ParameterField::diameter}, {"length", ParameterField::length_cyl},
+    {"cone", ParameterField::length_con},   {"angle", ParameterField::angle},
+    {"h1", ParameterField::min_signal},     {"h2", ParameterField::max_signal},
+    {"points", ParameterField::points}};
+
+std::string quoted(const char* key) { return std::string("\"") + key + '"'; }
+
+void read_shape(const Json& object, int& shape) {
+  const auto found = object.find(shape_key);
+  if (found == object.end()) return;
+  if (!found->is_number_integer() || *found < 0 || *found >= tank_shape_count)
+    throw TankFileError(quoted(shape_key) + " must be a whole number from 0 to " +
+                        std::to_string(tank_shape_count - 1));
+  shape = found->get<int>();
+}
+
+void read_text(const Json& object, const char* key, std::string& text) {
+  const auto found = object.find(key);
+  if (found == object.end()) return;
+  if (!found->is_string()) throw TankFileError(quoted(key) + " must be a text in quotes");
+  text = found->get<std::string>();
+}
+
+template <std::size_t count>
+void read_unit(const Json& object, const char* key, const std::array<const char*, count>& items,
+               std::string& unit) {
+  std::string text = unit;
+  read_text(object, key, text);
+  if (std::none_of(items.begin(), items.end(), [&](const char* item) { return text == item; })) {
+    std::string list;
+    for (const char* item : items) list += (list.empty() ? "" : ", ") + std::string(item);
+    throw TankFileError(quoted(key) + " must be one of " + list);
+  }
+  unit = std::move(text);
+}
+
+}  // namespace
+
+TankTexts read_tank(std::string_view contents) {
+  Json object;
+  try {
+    object = Json::parse(contents);
+  } catch (const Json::parse_error& error) {
+    throw TankFileError("it is not JSON (error at byte " + std::to_string(error.byte) + ")");
+  }
+  if (!object.is_object() || !object.contains(format_key))
+    throw TankFileError("it is not a FILLMAP tank");
+  const auto format = object[format_key];
+  if (!format.is_number_integer() || format < 1)
+    throw TankFileError(quoted(format_key) + " must be a format number from 1");
+  if (format > tank_file_format)
+    throw TankFileError("it was written by a newer FILLMAP (format " + format.dump() +
+                        "; this one reads format " + std::to_string(tank_file_format) + ")");
+
+  TankTexts tank;
+  read_shape(object, tank.shape);
+  for (const auto& [key, field] : field_keys) read_text(object, key, tank.fields[field]);
+  read_unit(object, size_key, size_units, tank.size);
+  read_unit(object, volume_key, volume_units, tank.volume);
+  return tank;
+}
+
+std::string tank_file_contents(const TankTexts& tank) {
+  Json object;
+  object[format_key] = tank_file_format;
+  object[shape_key] = tank.shape;
+  for (const auto& [key, field] : field_keys) object[key] = tank.fields.at(field);
+  object[size_key] = tank.size;
+  object[volume_key] = tank.volume;
+  return object.dump(2) + '\n';
+}
+
+std::string file_message(std::string_view action, std::string_view kind, std::string_view file,
+                         std::string_view problem) {
+  std::string message = "Cannot " + std::string(action) + " the " + std::string(kind) + " \"" +
+                        std::string(file) + "\": " + std::string(problem);
+  if (message.back() != '.') message += '.';
+  return message;
+}
+
+}  // namespace fillmap
