@@ -42,7 +42,7 @@ void set_up_application() {
   install_exception_box();
 }
 
-int run_program(const std::function<int()>& event_loop) {
+int run_program(const std::function<int()>& event_loop, const QString& tank_file) {
   // The shape radio group starts on its first item, the sphere.
   tank_state.tank_shape = shape_spherical;
   set_up_application();
@@ -51,6 +51,7 @@ int run_program(const std::function<int()>& event_loop) {
   TAboutBox about_box;
   AboutBox = &about_box;
   Form1->show();
+  if (!tank_file.isEmpty()) Form1->open_tank(tank_file);
   return event_loop();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's start-up: the application object's set-up, then its two windows.
 
+#include <QString>
 #include <functional>
 
 namespace fillmap {
@@ -11,7 +12,8 @@ namespace fillmap {
 void set_up_application();
 
 // Starts FILLMAP in the QApplication that exists: sets it up, creates the main window Form1 and
-// the hidden About box, shows the main window and runs `event_loop` until it returns.
-int run_program(const std::function<int()>& event_loop);
+// the hidden About box, shows the main window, opens `tank_file` when one is given and runs
+// `event_loop` until it returns.
+int run_program(const std::function<int()>& event_loop, const QString& tank_file = {});
 
 }  // namespace fillmap

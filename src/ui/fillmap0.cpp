@@ -1,6 +1,8 @@
 #include "ui/fillmap0.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "report/print_report.h"
 #include "ui/about.h"
 #include "ui/form_layout.h"
+#include "ui/table_export.h"
 
 namespace fillmap {
 
@@ -24,6 +27,21 @@ namespace {
 
 void set_enabled(std::initializer_list<QWidget*> controls, bool enabled) {
   for (QWidget* control : controls) control->setEnabled(enabled);
+}
+
+const QString tank_files = QStringLiteral("Tank files (*.fillmap)");
+
+constexpr ParameterField all_fields[] = {ParameterField::points,     ParameterField::diameter,
+                                         ParameterField::length_cyl, ParameterField::angle,
+                                         ParameterField::length_con, ParameterField::min_signal,
+                                         ParameterField::max_signal};
+
+QByteArray read_whole_file(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw TankFileError(file.errorString().toStdString());
+  QByteArray contents = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw TankFileError(file.errorString().toStdString());
+  return contents;
 }
 
 // The grid's cells draw their texts without the leading blanks. The stored texts are
@@ -114,6 +132,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect_handler(PageControl1, &PageControl::userChangedPage, this, &TForm1::ChangePage);
   connect_handler(BtnCalculate, &QPushButton::clicked, this, &TForm1::calculate);
   connect_handler(BtnReport, &QPushButton::clicked, this, &TForm1::PrintClick);
+  connect_handler(OpenTank1, &QAction::triggered, this, &TForm1::OpenTankClick);
+  connect_handler(SaveTank1, &QAction::triggered, this, &TForm1::SaveTankClick);
+  connect_handler(SaveTable1, &QAction::triggered, this, &TForm1::SaveTableClick);
+  connect_handler(CopyTable1, &QAction::triggered, this, &TForm1::CopyTableClick);
+  DBGrid1->addActions({CopyTable1, SaveTable1});
+  DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(&DataSource1, &QAbstractItemModel::modelReset, this, &TForm1::offer_table_commands);
+  offer_table_commands();
+  recent_tanks_ = new RecentTanks(File1, [this](const QString& path) { open_tank(path); });
   // A radio group raises its click only when the selection moves to another item.
   connect(GroupTankShapeItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) run_handler([this] { choose_tank(); });
@@ -185,6 +212,78 @@ void TForm1::PrintClick() {
                                 VolumeUnits->currentText()};
   print_report([&] { return fillmap::calculate(view, Table1); }, QuickRep1, texts,
                [this] { dialogs().preview(QuickRep1, this); });
+}
+
+void TForm1::OpenTankClick() {
+  const QString path = dialogs().open_file_name(this, QStringLiteral("Open tank"), tank_files);
+  if (!path.isEmpty()) open_tank(path);
+}
+
+void TForm1::open_tank(const QString& path) {
+  TankTexts tank;
+  try {
+    const QByteArray contents = read_whole_file(path);
+    tank = read_tank(
+        std::string_view(contents.constData(), static_cast<std::size_t>(contents.size())));
+  } catch (const TankFileError& error) {
+    dialogs().warning_box(
+        this, QStringLiteral("Open tank"),
+        QString::fromStdString(file_message(
+            "open", "tank file", QDir::toNativeSeparators(path).toStdString(), error.what())));
+    return;
+  }
+  // The shape panel runs once, also for the shape already chosen, so that no result of another
+  // tank stays on the output page.
+  QAbstractButton* item = GroupTankShapeItems->button(tank.shape);
+  if (item->isChecked())
+    choose_tank();
+  else
+    item->setChecked(true);
+  for (const ParameterField field : all_fields) {
+    QWidget* edit = parameter_field(field);
+    if (edit->isEnabled()) edit->setProperty("text", QString::fromStdString(tank.fields.at(field)));
+  }
+  SizeUnits->setCurrentText(QString::fromStdString(tank.size));
+  VolumeUnits->setCurrentText(QString::fromStdString(tank.volume));
+  PageControl1->setCurrentWidget(TabSheetInput);
+  recent_tanks_->add(path);
+}
+
+void TForm1::SaveTankClick() {
+  const QString title = QStringLiteral("Save tank");
+  const QString suggested =
+      recent_tanks_->paths().value(0, QDir::home().filePath(QStringLiteral("tank.fillmap")));
+  const QString path = dialogs().save_file_name(this, title, suggested, tank_files);
+  const std::string contents = tank_file_contents(tank_texts());
+  if (!path.isEmpty() &&
+      write_file(this, title, "tank file", path,
+                 QByteArray(contents.data(), static_cast<qsizetype>(contents.size()))))
+    recent_tanks_->add(path);
+}
+
+void TForm1::SaveTableClick() { save_table_as(this, output_table()); }
+
+void TForm1::CopyTableClick() { copy_table(output_table()); }
+
+TankTexts TForm1::tank_texts() const {
+  TankTexts tank;
+  tank.shape = GroupTankShapeItems->checkedId();
+  for (const ParameterField field : all_fields)
+    tank.fields[field] = parameter_field(field)->property("text").toString().toStdString();
+  tank.size = SizeUnits->currentText().toStdString();
+  tank.volume = VolumeUnits->currentText().toStdString();
+  return tank;
+}
+
+TableTexts TForm1::output_table() const {
+  return grid_table(DataSource1, GroupTankShapeItems->checkedButton()->text(), TextZero->text(),
+                    TextSpan->text());
+}
+
+void TForm1::offer_table_commands() {
+  const bool shown = DataSource1.rowCount() > 0;
+  CopyTable1->setEnabled(shown);
+  SaveTable1->setEnabled(shown);
 }
 
 void TForm1::show_shape_name() {

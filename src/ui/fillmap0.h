@@ -4,9 +4,12 @@
 
 #include <QMainWindow>
 
+#include "calibration/table_formats.h"
+#include "calibration/tank_file.h"
 #include "platform/qt/data_source.h"
 #include "report/calibration_report.h"
 #include "store/my_dataset.h"
+#include "ui/recent_tanks.h"
 #include "ui_fillmap0.h"
 
 namespace fillmap {
@@ -18,6 +21,11 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
+
+  // Opens a tank file: selects its shape as the user would, which empties the results and puts
+  // the heights back to "min" and "max", then fills the fields the shape uses and the units. A
+  // file that cannot be read changes nothing and is told in one box.
+  void open_tank(const QString& path);
 
  protected:
   bool event(QEvent* event) override;
@@ -34,6 +42,12 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   void calculate();
   void PrintClick();
 
+  // The File menu and the grid's own commands.
+  void OpenTankClick();
+  void SaveTankClick();
+  void SaveTableClick();
+  void CopyTableClick();
+
   // The shape panel of the input page.
   void choose_tank();
   void disable_parameters();
@@ -44,12 +58,18 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // Names the chosen shape above its picture and on the output page.
   void show_shape_name();
   QWidget* parameter_field(ParameterField field) const;
+  // The tank as the input page holds it, and the table as the output page shows it.
+  TankTexts tank_texts() const;
+  TableTexts output_table() const;
+  // Copy and save are offered while the grid shows a table.
+  void offer_table_commands();
 
   TMyDataSet Table1;
   // The grid shows Table1 through it.
   TDataSource DataSource1{Table1};
   // The calibration report over Table1, which "&Report" fills and previews.
   TCalibrationReport QuickRep1{Table1};
+  RecentTanks* recent_tanks_ = nullptr;
 };
 
 // The one main window, from start-up to exit.

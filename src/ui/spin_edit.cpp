@@ -16,8 +16,10 @@ int SpinEdit::value() const {
 }
 
 void SpinEdit::setValue(int value) {
-  lineEdit()->setText(QString::number(std::clamp(value, minimum_, maximum_)));
+  setText(QString::number(std::clamp(value, minimum_, maximum_)));
 }
+
+void SpinEdit::setText(const QString& text) { lineEdit()->setText(text); }
 
 void SpinEdit::stepBy(int steps) { setValue(value() + steps); }
 

@@ -13,6 +13,8 @@ class SpinEdit : public QAbstractSpinBox {
   Q_PROPERTY(int minimum READ minimum WRITE setMinimum)
   Q_PROPERTY(int maximum READ maximum WRITE setMaximum)
   Q_PROPERTY(int value READ value WRITE setValue)
+  // What the field shows, written as it is: a tank file's text goes in as the user typed it.
+  Q_PROPERTY(QString text READ text WRITE setText)
 
  public:
   explicit SpinEdit(QWidget* parent = nullptr);
@@ -25,6 +27,7 @@ class SpinEdit : public QAbstractSpinBox {
   int value() const;
   // Writes the number, kept within the range, as the text.
   void setValue(int value);
+  void setText(const QString& text);
 
   void stepBy(int steps) override;
   // Accepts texts made of digits, signs and the decimal separator, so that typing letters is

@@ -1,7 +1,8 @@
 #pragma once
 // Dialogs that log what the window asks of them instead of opening anything: "beep",
 // "box <text>" for the calculation's error box, "exception <text>" for the standard exception
-// box, "warning <text>", "ask pdf" for the file dialog and "preview" for the report's preview.
+// box, "warning <text>", "ask pdf" for the PDF file dialog, "ask open <title>" and
+// "ask save <title>" for the other file dialogs, and "preview" for the report's preview.
 
 #include <QString>
 #include <string>
@@ -14,8 +15,9 @@ namespace fillmap::testing {
 class RecordingDialogs : public Dialogs {
  public:
   std::vector<std::string> log;
-  // The answer of the file dialog.
+  // The answers of the PDF file dialog and of the other file dialogs.
   QString pdf_path;
+  QString file_path;
   // The report and the window of the last preview.
   const Report* previewed = nullptr;
   QWidget* preview_parent = nullptr;
@@ -33,6 +35,14 @@ class RecordingDialogs : public Dialogs {
   QString pdf_file_name(QWidget*) override {
     log.push_back("ask pdf");
     return pdf_path;
+  }
+  QString open_file_name(QWidget*, const QString& title, const QString&) override {
+    log.push_back("ask open " + title.toStdString());
+    return file_path;
+  }
+  QString save_file_name(QWidget*, const QString& title, const QString&, const QString&) override {
+    log.push_back("ask save " + title.toStdString());
+    return file_path;
   }
   void preview(const Report& report, QWidget* parent) override {
     log.push_back("preview");

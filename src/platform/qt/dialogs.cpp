@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "platform/qt/report_preview.h"
 
@@ -15,6 +16,12 @@ void show_modal_box(QWidget* parent, QMessageBox::Icon icon, const QString& titl
                     const QString& message) {
   QMessageBox box(icon, title, message, QMessageBox::Ok, parent);
   box.exec();
+}
+
+// The suffix of a file-dialog filter's first pattern: "csv" for "CSV files (*.csv)".
+QString suffix_of(const QString& filter) {
+  static const QRegularExpression pattern(QStringLiteral(R"(\*\.(\w+))"));
+  return pattern.match(filter).captured(1);
 }
 
 SystemDialogs system_dialogs;
@@ -39,6 +46,21 @@ void SystemDialogs::warning_box(QWidget* parent, const QString& title, const QSt
 QString SystemDialogs::pdf_file_name(QWidget* parent) {
   return QFileDialog::getSaveFileName(parent, "Save as PDF", QDir::home().filePath("FILLMAP.pdf"),
                                       "PDF files (*.pdf)");
+}
+
+QString SystemDialogs::open_file_name(QWidget* parent, const QString& title,
+                                      const QString& filters) {
+  return QFileDialog::getOpenFileName(parent, title, QString(), filters);
+}
+
+QString SystemDialogs::save_file_name(QWidget* parent, const QString& title,
+                                      const QString& suggested, const QString& filters) {
+  QFileDialog dialog(parent, title, suggested, filters);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix_of(filters));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& filter) { dialog.setDefaultSuffix(suffix_of(filter)); });
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 void SystemDialogs::preview(const Report& report, QWidget* parent) {

@@ -26,6 +26,12 @@ class Dialogs {
   virtual void warning_box(QWidget* parent, const QString& title, const QString& message) = 0;
   // Asks for the name of the PDF file to write; an empty name cancels.
   virtual QString pdf_file_name(QWidget* parent) = 0;
+  // Ask for a file to open or to write, offering the kinds of `filters` ("Tank files
+  // (*.fillmap)", several joined by ";;"); the save dialog starts from `suggested` and adds the
+  // chosen kind's suffix to a name without one. An empty name cancels.
+  virtual QString open_file_name(QWidget* parent, const QString& title, const QString& filters) = 0;
+  virtual QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
+                                 const QString& filters) = 0;
   // Shows the report in its preview window and returns when that window closes.
   virtual void preview(const Report& report, QWidget* parent) = 0;
 };
@@ -38,6 +44,9 @@ class SystemDialogs : public Dialogs {
   void exception_box(QWidget* parent, const QString& message) override;
   void warning_box(QWidget* parent, const QString& title, const QString& message) override;
   QString pdf_file_name(QWidget* parent) override;
+  QString open_file_name(QWidget* parent, const QString& title, const QString& filters) override;
+  QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filters) override;
   void preview(const Report& report, QWidget* parent) override;
 };
 
