@@ -37,7 +37,7 @@ version=${version#fillmap-table }
 newest_release=$(grep -o -m1 '<release version="[^"]*"' "$usr/share/metainfo/$id.metainfo.xml")
 [[ $newest_release == "<release version=\"$version\"" ]] ||
   fail "the newest release in the metainfo is not $version"
-"$usr/bin/fillmap" --help | grep -q -- "--platform <" || fail "fillmap --help lists no Qt options"
+[[ $("$usr/bin/fillmap" --help) == *"--platform <"* ]] || fail "fillmap --help lists no Qt options"
 status=0
 "$usr/bin/fillmap" --no-such-option 2>/dev/null || status=$?
 [[ $status -eq 64 ]] || fail "fillmap takes an unknown option with status $status"
