@@ -6,7 +6,7 @@ FUZZ     ?= build-fuzz
 FUZZTIME ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: deps build run test bench sanitize fuzz screenshots format clean
+.PHONY: deps build run test package bench sanitize fuzz screenshots format clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,12 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300
+
+# The Debian package, written into this folder for `apt install ./fillmap_*.deb`.
+package: build
+	rm -f $(BUILD)/fillmap_*.deb
+	cd $(BUILD) && cpack
+	cp $(BUILD)/fillmap_*.deb .
 
 bench: deps
 	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILLMAP_BENCH=ON -DFILLMAP_TESTS=OFF
@@ -49,8 +55,10 @@ fuzz: deps
 	  else tail -n 60 $(FUZZ)/$$name.log; exit 1; fi; \
 	done
 
+# Also refreshes the two pictures the README shows.
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/gui/fillmap_screenshots $(BUILD)/screenshots
+	cp $(BUILD)/screenshots/output_page.png $(BUILD)/screenshots/report.png docs/
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
