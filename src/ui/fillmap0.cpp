@@ -136,6 +136,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect_handler(SaveTank1, &QAction::triggered, this, &TForm1::SaveTankClick);
   connect_handler(SaveTable1, &QAction::triggered, this, &TForm1::SaveTableClick);
   connect_handler(CopyTable1, &QAction::triggered, this, &TForm1::CopyTableClick);
+  // The grid takes no focus; its Ctrl+C is the window's while the grid is shown.
   DBGrid1->addActions({CopyTable1, SaveTable1});
   DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(&DataSource1, &QAbstractItemModel::modelReset, this, &TForm1::offer_table_commands);

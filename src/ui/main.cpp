@@ -56,8 +56,14 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Displays the version."));
   parser.addOptions({help, version});
   parser.addOptions(qt_options());
-  if (!parser.parse(arguments_of(argc, argv))) {
-    std::fprintf(stderr, "fillmap: %s\nTry 'fillmap --help'.\n", qPrintable(parser.errorText()));
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("Tank file (.fillmap) to open at start."),
+                               QStringLiteral("[file]"));
+  const bool parsed = parser.parse(arguments_of(argc, argv));
+  if (!parsed || parser.positionalArguments().size() > 1) {
+    const QString error =
+        parsed ? QStringLiteral("Only one tank file can be opened.") : parser.errorText();
+    std::fprintf(stderr, "fillmap: %s\nTry 'fillmap --help'.\n", qPrintable(error));
     return exit_usage;
   }
   if (parser.isSet(help)) {
@@ -75,5 +81,5 @@ int main(int argc, char** argv) {
   // Ties the window to its desktop entry, for its icon in the task bar on Wayland.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.fillmap.fillmap"));
   QApplication application(argc, argv);
-  return fillmap::run_program(&QApplication::exec);
+  return fillmap::run_program(&QApplication::exec, parser.positionalArguments().value(0));
 }

@@ -21,7 +21,7 @@ fail() {
 id=org.fillmap.fillmap
 for file in bin/fillmap bin/fillmap-table share/man/man1/fillmap.1 share/man/man1/fillmap-table.1 \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-  share/icons/hicolor/scalable/apps/fillmap.svg; do
+  share/icons/hicolor/scalable/apps/fillmap.svg share/mime/packages/$id.xml; do
   [[ -f $usr/$file ]] || fail "$file is not installed"
 done
 
@@ -44,6 +44,9 @@ status=0
 
 report=$(desktop-file-validate "$usr/share/applications/$id.desktop" 2>&1)
 [[ -z $report ]] || fail "the desktop entry does not validate: $report"
+update-mime-database "$usr/share/mime" >/dev/null 2>&1 || fail "the tank file type does not register"
+grep -q '^application/x-fillmap-tank:\*\.fillmap$' "$usr/share/mime/globs" ||
+  fail "the tank file type does not claim *.fillmap"
 report=$(appstreamcli validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" 2>&1) ||
   fail "the metainfo does not validate: $report"
 
