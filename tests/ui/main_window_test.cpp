@@ -11,6 +11,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/qt/exception_box.h"
+#include "ui/group_box.h"
 #include "window_fixture.h"
 
 namespace fillmap::testing {
@@ -149,6 +150,36 @@ TEST_F(MainWindow, StripsAndFillingPanelsFollowTheWindowsSize) {
   EXPECT_EQ(find("TextFormula")->geometry(),
             QRect(inside.left(), inside.top() + 23, inside.width(), 20));
   EXPECT_EQ(find("DBGrid1")->geometry(), QRect(1, 44, 408, 350));
+}
+
+// A box's caption sits on the frame's top line, at its middle, above the contents placed at the
+// top of the box.
+TEST_F(MainWindow, GroupCaptionsSitOnTheFrameAboveTheirContents) {
+  const struct {
+    const char* box;
+    const char* first;
+    QPoint place;
+  } cases[] = {
+      {"GroupTankShape", "ShapeSpherical", {8, 15}},
+      {"GroupUnits", "SizeUnits", {64, 22}},
+      {"GroupParameters", "Ed_diameter", {124, 15}},
+  };
+  click_tab("TabSheetInput");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    auto* box = find<GroupBox>(c.box);
+    EXPECT_EQ(find(c.first)->pos(), c.place);
+    const QRect caption = box->captionRect();
+    EXPECT_EQ(caption.left(), 8);
+    for (QWidget* content : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_FALSE(caption.intersects(content->geometry())) << content->objectName().toStdString();
+    EXPECT_EQ(box->frameTop(), caption.height() / 2 - 1);
+    // Right of the caption, the frame's line runs at the caption's middle, not below it.
+    const QImage picture = box->grab().toImage();
+    const int x = box->width() - 5;
+    EXPECT_NE(picture.pixel(x, box->frameTop()), picture.pixel(x, box->frameTop() - 2));
+    EXPECT_EQ(picture.pixel(x, box->frameTop() + 3), picture.pixel(x, box->frameTop() - 2));
+  }
 }
 
 TEST_F(MainWindow, OtherPagesAndPageChangesByTheProgramCalculateNothing) {
