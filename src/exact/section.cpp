@@ -1,0 +1,61 @@
+#include "exact/section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace fillmap::exact::detail {
+
+using std::numbers::pi;
+
+double x_minus_sin(double x) {
+  // Below 1/2 the direct difference loses up to six digits; the series x^3/3! - x^5/5! + ...
+  // loses none and reaches full precision within eight terms there.
+  if (std::abs(x) >= 0.5) return x - std::sin(x);
+  const double x2 = x * x;
+  double term = x * x2 / 6, sum = 0;
+  for (int k = 2; std::abs(term) > 1e-17 * std::abs(sum + term); ++k) {
+    sum += term;
+    term *= -x2 / ((2 * k) * (2 * k + 1));
+  }
+  return sum + term;
+}
+
+double segment_area(double radius, double w) {
+  if (!(w > -radius)) return 0;
+  if (w >= radius) return pi * radius * radius;
+  // Half the central angle of the wetted segment, from the chord's half length, which is
+  // formed as a product so that it keeps its digits near either rim.
+  const double half_angle = std::atan2(std::sqrt((radius - w) * (radius + w)), -w);
+  return radius * radius * x_minus_sin(2 * half_angle) / 2;
+}
+
+namespace {
+
+// The integral of segment_area(1, x) for x from -1 to w (|w| <= 1): pi at w = 1.
+double wetted_integral(double w) {
+  const double chord = std::sqrt((1 - w) * (1 + w));
+  return chord + w * std::atan2(chord, -w) - chord * chord * chord / 3;
+}
+
+}  // namespace
+
+double shell_volume(double length, double slope, double w0) {
+  if (slope == 0) return length * segment_area(1, w0);
+  // Slices are full from the low end up to s_full and dry from s_dry on.
+  const double s_full = std::clamp((w0 - 1) / slope, 0.0, length);
+  const double s_dry = std::clamp((w0 + 1) / slope, 0.0, length);
+  const double full = pi * s_full;
+  if (s_dry <= s_full) return full;
+  const double w_full = std::clamp(w0 - slope * s_full, -1.0, 1.0);
+  const double w_dry = std::clamp(w0 - slope * s_dry, -1.0, 1.0);
+  // The closed form divides a difference of two antiderivatives by the slope; when the surface
+  // crosses only a thin band of the slices (a nearly horizontal tank) that difference cancels,
+  // and the area is integrated along the axis instead.
+  if (w_full - w_dry >= 0.5)
+    return full + (wetted_integral(w_full) - wetted_integral(w_dry)) / slope;
+  return full +
+         integrate_wetted([&](double s) { return segment_area(1, w0 - slope * s); }, s_full, s_dry);
+}
+
+}  // namespace fillmap::exact::detail
