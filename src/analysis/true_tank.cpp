@@ -41,8 +41,10 @@ std::vector<ChartRow> strapping_chart(const TrueTank& tank, double step) {
     throw Refused("The chart step gives more than " + std::to_string(max_chart_rows) +
                   " rows; take a larger one.");
   std::vector<double> heights{extent.lowest};
-  for (double k = first; k <= last; ++k)
-    if (k * step > extent.lowest && k * step < extent.highest) heights.push_back(k * step);
+  for (double k = first; k <= last; ++k) {
+    const double height = k * step + 0.0;  // + 0.0: the datum is 0, never -0
+    if (height > extent.lowest && height < extent.highest) heights.push_back(height);
+  }
   heights.push_back(extent.highest);
   const double full = tank.full();
   std::vector<ChartRow> rows;
