@@ -1,6 +1,6 @@
 #pragma once
 // A dished end as a solid of revolution on the cylinder's axis, in units of the cylinder's
-// radius. Its profile is one or two arcs of circles or ellipses in a plane through the axis.
+// radius. In a plane through the axis its profile is one or two arcs of circles or ellipses.
 
 #include <array>
 #include <cstdint>
@@ -9,11 +9,14 @@
 
 namespace fillmap::exact::detail {
 
-// The profile radius(t) = centre_w + semi_w * sqrt(1 - ((t - centre_t) / semi_t)^2) for the depth
-// t from `from` to `to`, measured along the axis outward from the rim plane.
+// The profile point at the angle psi from `from` to `to` lies at the depth
+// t = centre_t + semi_t * sin(psi) beyond the rim plane and the distance
+// radius = centre_w + semi_w * cos(psi) from the axis. The angle keeps the profile smooth up to
+// the end's apex, where the radius as a function of the depth has a square-root singularity.
 struct Arc {
-  double centre_t = 0, centre_w = 0, semi_t = 1, semi_w = 1, from = 0, to = 1;
-  double radius(double t) const;
+  double centre_t = 0, centre_w = 0, semi_t = 1, semi_w = 1, from = 0, to = 0;
+  double depth(double psi) const;
+  double radius(double psi) const;
 };
 
 struct Head {
@@ -26,11 +29,11 @@ struct Head {
 // The end of shape code 2 (flat) to 5, with the shallow end's proportions `ends`.
 Head make_head(std::uint8_t shape, ShallowEnds ends);
 
-// How far the end reaches beyond the rim's centre in the direction (sin a, cos a) of the
-// axis' plane: the largest t * sin_a + radius(t) * cos_a, cos_a for a flat end.
+// How far the end reaches beyond the rim's centre in the direction (sin_a, cos_a) of the
+// plane through the axis: the largest depth * sin_a + radius * cos_a; cos_a for a flat end.
 double head_reach(const Head& head, double sin_a, double cos_a);
 
-// The liquid in the end when the surface cuts the slice at depth t at w0 + slope * t.
+// The liquid in the end when the surface cuts the slice at the depth t at w0 + slope * t.
 double head_volume_below(const Head& head, double w0, double slope);
 
 }  // namespace fillmap::exact::detail

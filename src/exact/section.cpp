@@ -26,8 +26,12 @@ double segment_area(double radius, double w) {
   if (w >= radius) return pi * radius * radius;
   // Half the central angle of the wetted segment, from the chord's half length, which is
   // formed as a product so that it keeps its digits near either rim.
-  const double half_angle = std::atan2(std::sqrt((radius - w) * (radius + w)), -w);
-  return radius * radius * x_minus_sin(2 * half_angle) / 2;
+  const double half_chord = std::sqrt((radius - w) * (radius + w));
+  const double half_angle = std::atan2(half_chord, -w);
+  // The sector less the triangle, radius^2 * (2 half_angle - sin(2 half_angle)) / 2; a sliver of
+  // a segment takes the series.
+  if (half_angle < 0.25) return radius * radius * x_minus_sin(2 * half_angle) / 2;
+  return radius * radius * half_angle + w * half_chord;
 }
 
 namespace {
@@ -54,8 +58,9 @@ double shell_volume(double length, double slope, double w0) {
   // and the area is integrated along the axis instead.
   if (w_full - w_dry >= 0.5)
     return full + (wetted_integral(w_full) - wetted_integral(w_dry)) / slope;
-  return full +
-         integrate_wetted([&](double s) { return segment_area(1, w0 - slope * s); }, s_full, s_dry);
+  // The surface touches the slices at s_full and s_dry unless those are the shell's ends.
+  return full + integrate_wetted([&](double s) { return segment_area(1, w0 - slope * s); }, s_full,
+                                 s_dry, s_full > 0, s_dry < length);
 }
 
 }  // namespace fillmap::exact::detail

@@ -18,17 +18,29 @@ double segment_area(double radius, double w);
 double shell_volume(double length, double slope, double w0);
 
 // The integral of f over [a, b] for a wetted area f: smooth inside, but behaving like
-// (t - a)^(3/2) or (b - t)^(3/2) at an end where the surface touches a slice's circle.
+// (t - a)^(3/2) at `a` when `touch_a` (the surface touches a slice's circle there), and like
+// (b - t)^(3/2) at `b` when `touch_b`.
 template <class F>
-double integrate_wetted(const F& f, double a, double b) {
+double integrate_wetted(const F& f, double a, double b, bool touch_a, bool touch_b) {
   const double width = b - a;
-  // t = a + width * x^2 (3 - 2x) turns such an end into x^3 times a smooth factor, which the
-  // Gauss-Kronrod rule integrates to full precision without splitting much.
+  // Substituting t = a + width * m(x) with m(x) = x^2 near a touching end turns (t - a)^(3/2)
+  // into x^3, which the Gauss-Kronrod rule integrates to full precision at once.
   const auto mapped = [&](double x) {
-    return f(a + width * (x * x * (3 - 2 * x))) * (6 * x * (1 - x) * width);
+    double m = x, slope = 1;
+    if (touch_a && touch_b) {
+      m = x * x * (3 - 2 * x), slope = 6 * x * (1 - x);
+    } else if (touch_a) {
+      m = x * x, slope = 2 * x;
+    } else if (touch_b) {
+      m = x * (2 - x), slope = 2 * (1 - x);
+    }
+    return f(a + width * m) * (slope * width);
   };
+  // Gauss-Kronrod judges its error by the 7-point Gauss rule's departure from the 15-point
+  // result, which is itself far more accurate: asking 1e-8 of that estimate leaves about 1e-13
+  // of the end's volume.
   constexpr unsigned max_depth = 10;
-  constexpr double tolerance = 1e-13;
+  constexpr double tolerance = 1e-8;
   double error = 0;
   return boost::math::quadrature::gauss_kronrod<double, 15>::integrate(mapped, 0.0, 1.0, max_depth,
                                                                        tolerance, &error);
