@@ -35,16 +35,16 @@ TrueTank true_tank(CalculationView& fields, exact::ShallowEnds ends) {
 std::vector<ChartRow> strapping_chart(const TrueTank& tank, double step) {
   if (!(step > 0)) throw Refused("The chart step must be greater than 0.");
   const exact::Extent extent = exact::extent(tank.shape);
-  const double first = std::ceil(extent.lowest / step);
-  const double last = std::floor(extent.highest / step);
+  // The grid's heights strictly between the extremes, which come as rows of their own.
+  double first = std::ceil(extent.lowest / step);
+  if (first * step <= extent.lowest) ++first;
+  double last = std::floor(extent.highest / step);
+  if (last * step >= extent.highest) --last;
   if (!(last - first + 3 <= max_chart_rows))
-    throw Refused("The chart step gives more than " + std::to_string(max_chart_rows) +
-                  " rows; take a larger one.");
+    throw Refused("The chart step is too small: it gives more than " +
+                  std::to_string(max_chart_rows) + " rows.");
   std::vector<double> heights{extent.lowest};
-  for (double k = first; k <= last; ++k) {
-    const double height = k * step + 0.0;  // + 0.0: the datum is 0, never -0
-    if (height > extent.lowest && height < extent.highest) heights.push_back(height);
-  }
+  for (double k = first; k <= last; ++k) heights.push_back(k * step + 0.0);  // 0, never -0
   heights.push_back(extent.highest);
   const double full = tank.full();
   std::vector<ChartRow> rows;

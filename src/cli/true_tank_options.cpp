@@ -183,7 +183,7 @@ void print_check(const analysis::Check& check, const std::string& format) {
       {"Largest interpolation error (% of span)",
        number_text(std::abs(check.interpolation_error.error_pct), 3)},
       {"at Input", number_text(check.interpolation_error.at_input, 3)},
-      {"Same points, optimal Inputs and true volumes (% of span)",
+      {"Same number of points on optimal Inputs with true volumes (% of span)",
        number_text(std::abs(check.optimal_error.error_pct), 3)}};
   for (const auto& advice : check.points_needed) {
     std::string limit = limit_text(advice.limit_pct);
