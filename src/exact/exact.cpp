@@ -66,13 +66,13 @@ class Model {
         return pi / 4 * d * d * (h - cone + cone / 3);
       }
       default: {
-        // The surface cuts the slice across the axis at w from the axis (in the slice's plane,
-        // upward positive); at the low end's rim plane w = w0, and w falls by tan a per unit of
-        // length up the axis.
-        const double w0 = h / radius_ / cos_ - 1;
-        const double volume = detail::head_volume_below(head_, w0, tan_) +
-                              detail::shell_volume(length_, tan_, w0) +
-                              detail::head_volume_below(head_, w0 - length_ * tan_, -tan_);
+        // In each slice across the axis the surface stands `wet` above the slice's lowest
+        // point, measured in the slice's plane: h / cos a at the low end's rim, falling by
+        // tan a per unit of length up the axis.
+        const double wet0 = h / radius_ / cos_;
+        const double volume = detail::head_volume_below(head_, wet0, tan_) +
+                              detail::shell_volume(length_, tan_, wet0) +
+                              detail::head_volume_below(head_, wet0 - length_ * tan_, -tan_);
         return radius_ * radius_ * radius_ * volume;
       }
     }

@@ -46,6 +46,11 @@ double Arc::depth(double psi) const { return centre_t + semi_t * std::sin(psi); 
 
 double Arc::radius(double psi) const { return centre_w + semi_w * std::cos(psi); }
 
+double Arc::radius_less_1(double psi) const {
+  const double half = std::sin(psi / 2);
+  return (centre_w + semi_w - 1) - 2 * semi_w * half * half;
+}
+
 Head make_head(std::uint8_t shape, ShallowEnds ends) {
   Head head;
   if (shape == 3) {
@@ -95,7 +100,7 @@ struct Cut {
 
 // The part of the end along one arc, split where the surface touches a slice's circle: between
 // two cuts every slice is dry, full or cut across.
-double arc_volume_below(const Arc& arc, double w0, double slope) {
+double arc_volume_below(const Arc& arc, double wet0, double slope) {
   std::array<Cut, 6> cuts{};
   int count = 0;
   const auto add = [&](Cut cut) {  // kept in order of the angle
@@ -106,10 +111,10 @@ double arc_volume_below(const Arc& arc, double w0, double slope) {
   add({arc.from, false});
   add({arc.to, false});
   // The surface meets the profile (side 1) or its mirror image below the axis (side -1) where
-  // w0 + slope * depth(psi) = side * radius(psi), that is where
+  // w0 + slope * depth(psi) = side * radius(psi) with w0 = wet0 - 1, that is where
   // slope * semi_t * sin(psi) - side * semi_w * cos(psi) = -p, or norm * sin(psi - phase) = -p.
   for (const double side : {1.0, -1.0}) {
-    const double p = w0 + slope * arc.centre_t - side * arc.centre_w;
+    const double p = wet0 - 1 + slope * arc.centre_t - side * arc.centre_w;
     const double norm = std::hypot(slope * arc.semi_t, arc.semi_w);
     if (!(std::abs(p) <= norm)) continue;
     const double phase = std::atan2(side * arc.semi_w, slope * arc.semi_t);
@@ -119,18 +124,22 @@ double arc_volume_below(const Arc& arc, double w0, double slope) {
       if (psi > arc.from && psi < arc.to) add({psi, true});
     }
   }
+  // The slice's lowest point lies 1 - radius above the rim circle's, in the slice's plane.
+  const auto wet = [&](double psi) {
+    return arc.radius_less_1(psi) + wet0 + slope * arc.depth(psi);
+  };
   const auto wetted = [&](double psi) {
-    return segment_area(arc.radius(psi), w0 + slope * arc.depth(psi)) * arc.semi_t * std::cos(psi);
+    return segment_area(arc.radius(psi), wet(psi)) * arc.semi_t * std::cos(psi);
   };
   double volume = 0;
   for (int k = 0; k + 1 < count; ++k) {
     const Cut &first = cuts[k], &last = cuts[k + 1];
     if (!(last.psi > first.psi)) continue;
     const double middle = (first.psi + last.psi) / 2;
-    const double radius = arc.radius(middle), w = w0 + slope * arc.depth(middle);
-    if (w >= radius) {
+    const double middle_wet = wet(middle);
+    if (middle_wet >= 2 * arc.radius(middle)) {
       volume += revolved(arc, first.psi, last.psi);
-    } else if (w > -radius) {
+    } else if (middle_wet > 0) {
       volume += integrate_wetted(wetted, first.psi, last.psi, first.touching, last.touching);
     }
   }
@@ -139,18 +148,19 @@ double arc_volume_below(const Arc& arc, double w0, double slope) {
 
 }  // namespace
 
-double head_volume_below(const Head& head, double w0, double slope) {
+double head_volume_below(const Head& head, double wet0, double slope) {
   if (head.count == 0) return 0;
+  // Every slice lies within the rim's circle, seen along the axis.
   const double depth = head.arcs[head.count - 1].depth(head.arcs[head.count - 1].to);
-  if (std::min(w0, w0 + slope * depth) >= 1) return head.volume;
-  if (std::max(w0, w0 + slope * depth) <= -1) return 0;
+  if (std::min(wet0, wet0 + slope * depth) >= 2) return head.volume;
+  if (std::max(wet0, wet0 + slope * depth) <= 0) return 0;
   if (slope == 0 && head.half_spheroid) {
     // A level surface across a half spheroid: the fraction 3q^2 - 2q^3 of a sphere filled to q.
-    const double q = (w0 + 1) / 2;
+    const double q = wet0 / 2;
     return head.volume * q * q * (3 - 2 * q);
   }
   double volume = 0;
-  for (int i = 0; i < head.count; ++i) volume += arc_volume_below(head.arcs[i], w0, slope);
+  for (int i = 0; i < head.count; ++i) volume += arc_volume_below(head.arcs[i], wet0, slope);
   return volume;
 }
 

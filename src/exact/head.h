@@ -17,6 +17,7 @@ struct Arc {
   double centre_t = 0, centre_w = 0, semi_t = 1, semi_w = 1, from = 0, to = 0;
   double depth(double psi) const;
   double radius(double psi) const;
+  double radius_less_1(double psi) const;  // radius(psi) - 1, keeping its digits near the rim
 };
 
 struct Head {
@@ -33,7 +34,8 @@ Head make_head(std::uint8_t shape, ShallowEnds ends);
 // plane through the axis: the largest depth * sin_a + radius * cos_a; cos_a for a flat end.
 double head_reach(const Head& head, double sin_a, double cos_a);
 
-// The liquid in the end when the surface cuts the slice at the depth t at w0 + slope * t.
-double head_volume_below(const Head& head, double w0, double slope);
+// The liquid in the end when the surface stands wet0 + slope * t above the lowest point of the
+// rim's circle, measured in the slices' planes, over the slice at the depth t.
+double head_volume_below(const Head& head, double wet0, double slope);
 
 }  // namespace fillmap::exact::detail

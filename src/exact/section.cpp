@@ -21,12 +21,13 @@ double x_minus_sin(double x) {
   return sum + term;
 }
 
-double segment_area(double radius, double w) {
-  if (!(w > -radius)) return 0;
-  if (w >= radius) return pi * radius * radius;
-  // Half the central angle of the wetted segment, from the chord's half length, which is
-  // formed as a product so that it keeps its digits near either rim.
-  const double half_chord = std::sqrt((radius - w) * (radius + w));
+double segment_area(double radius, double wet) {
+  if (!(wet > 0)) return 0;
+  if (wet >= 2 * radius) return pi * radius * radius;
+  // Half the central angle of the wetted segment, from half the chord, the geometric mean of
+  // the chord's two distances from the rim along the diameter.
+  const double w = wet - radius;
+  const double half_chord = std::sqrt(wet * (2 * radius - wet));
   const double half_angle = std::atan2(half_chord, -w);
   // The sector less the triangle, radius^2 * (2 half_angle - sin(2 half_angle)) / 2; a sliver of
   // a segment takes the series.
@@ -44,23 +45,24 @@ double wetted_integral(double w) {
 
 }  // namespace
 
-double shell_volume(double length, double slope, double w0) {
-  if (slope == 0) return length * segment_area(1, w0);
+double shell_volume(double length, double slope, double wet0) {
+  if (slope == 0) return length * segment_area(1, wet0);
   // Slices are full from the low end up to s_full and dry from s_dry on.
-  const double s_full = std::clamp((w0 - 1) / slope, 0.0, length);
-  const double s_dry = std::clamp((w0 + 1) / slope, 0.0, length);
+  const double s_full = std::clamp((wet0 - 2) / slope, 0.0, length);
+  const double s_dry = std::clamp(wet0 / slope, 0.0, length);
   const double full = pi * s_full;
   if (s_dry <= s_full) return full;
-  const double w_full = std::clamp(w0 - slope * s_full, -1.0, 1.0);
-  const double w_dry = std::clamp(w0 - slope * s_dry, -1.0, 1.0);
+  const double w_full = std::clamp(wet0 - slope * s_full - 1, -1.0, 1.0);
+  const double w_dry = std::clamp(wet0 - slope * s_dry - 1, -1.0, 1.0);
   // The closed form divides a difference of two antiderivatives by the slope; when the surface
-  // crosses only a thin band of the slices (a nearly horizontal tank) that difference cancels,
-  // and the area is integrated along the axis instead.
-  if (w_full - w_dry >= 0.5)
+  // crosses only a thin band of the slices (a nearly horizontal tank, or a sliver of liquid)
+  // that difference cancels, and the area is integrated along the axis instead.
+  if (w_full - w_dry >= 0.5) {
     return full + (wetted_integral(w_full) - wetted_integral(w_dry)) / slope;
+  }
   // The surface touches the slices at s_full and s_dry unless those are the shell's ends.
-  return full + integrate_wetted([&](double s) { return segment_area(1, w0 - slope * s); }, s_full,
-                                 s_dry, s_full > 0, s_dry < length);
+  return full + integrate_wetted([&](double s) { return segment_area(1, wet0 - slope * s); },
+                                 s_full, s_dry, s_full > 0, s_dry < length);
 }
 
 }  // namespace fillmap::exact::detail

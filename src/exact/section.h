@@ -9,13 +9,15 @@ namespace fillmap::exact::detail {
 // x - sin x without the cancellation that costs its leading digits for small x.
 double x_minus_sin(double x);
 
-// The part of a disc of radius `radius` below a chord at `w` from its centre (negative: below
-// the centre): 0 for w <= -radius, the whole disc for w >= radius.
-double segment_area(double radius, double w);
+// The wetted part of a disc of radius `radius` when the surface stands `wet` above the disc's
+// lowest point, measured in the disc's plane: 0 for wet <= 0, the whole disc for wet >= 2 radius.
+// Taking the wetted depth rather than the chord's place keeps the digits of a thin sliver.
+double segment_area(double radius, double wet);
 
-// The liquid in a cylinder of radius 1 and length `length` whose slice at the distance s from
-// the low end is cut by the surface at w = w0 - slope * s (slope >= 0).
-double shell_volume(double length, double slope, double w0);
+// The liquid in a cylinder of radius 1 and length `length` when the surface stands
+// wet0 - slope * s above the lowest point of the slice at the distance s from the low end
+// (slope >= 0).
+double shell_volume(double length, double slope, double wet0);
 
 // The integral of f over [a, b] for a wetted area f: smooth inside, but behaving like
 // (t - a)^(3/2) at `a` when `touch_a` (the surface touches a slice's circle there), and like
