@@ -1,5 +1,6 @@
-// The whole check of a 25-point table against the real tank, per shape: what the window runs
-// after every calculation.
+// The whole check of a 25-point table against the real tank, per shape and per kind of table
+// (0 the instrument's, 1 true volumes, 2 optimal Inputs, 3 both): what the window runs after
+// every calculation.
 
 #include <benchmark/benchmark.h>
 
@@ -22,11 +23,17 @@ void BM_check_25_points(benchmark::State& state) {
                 {length_con, "1"}, {min_signal, "min"}, {max_signal, "max"}};
   TMyDataSet table, scratch;
   if (!calculate(view, table)) state.SkipWithError("the tank does not calculate");
+  const analysis::TableKind kind{static_cast<analysis::Model>(state.range(1) & 1),
+                                 static_cast<analysis::Spacing>(state.range(1) >> 1)};
+  analysis::TankCheck(view, exact::ShallowEnds::stated).make_table(view, table, kind, 25);
   for (auto _ : state) {
     const analysis::TankCheck tank(view, exact::ShallowEnds::stated);
-    benchmark::DoNotOptimize(tank.check(table, {}, scratch));
+    benchmark::DoNotOptimize(tank.check(table, kind, scratch));
   }
 }
-BENCHMARK(BM_check_25_points)->ArgName("shape")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_check_25_points)
+    ->ArgNames({"shape", "kind"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
