@@ -119,9 +119,15 @@ Check TankCheck::check(TDataSet& table, TableKind kind, TDataSet& scratch) const
   check.true_span = fixed_text(span_ * tank_.unit_factor);
   check.table_points = printed_points(table);
   const int point_count = static_cast<int>(check.table_points.size()) - 2;
+  if (point_count < 1 || point_count > max_points)
+    throw Exception("The table to check has no rows of points");
   const auto row_inputs = inputs(kind.spacing, point_count);
   for (std::size_t row = 0; row < row_inputs.size(); ++row) {
     const Point& printed = check.table_points[row];
+    // Each row's true Output is taken at the row's own height: a table of another spacing
+    // would be measured at the wrong ones.
+    if (std::abs(printed.input - static_cast<double>(row_inputs[row])) > 0.0005 + 1e-9)
+      throw Exception("The table to check has Inputs of another spacing");
     const double true_output = curve_(static_cast<double>(row_inputs[row]));
     check.rows.push_back(
         {printed.input, printed.value, true_output, (printed.value - true_output) * percent});

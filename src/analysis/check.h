@@ -73,7 +73,8 @@ class TankCheck {
   void make_table(CalculationView& view, TDataSet& table, TableKind kind, int point_count) const;
 
   // The table of `kind` in `table` beside the true tank. The advice makes tables of every N in
-  // `scratch`; the tank state is left as it was.
+  // `scratch`; the tank state is left as it was. A store without a table, or with Inputs of
+  // another spacing, raises Exception.
   Check check(TDataSet& table, TableKind kind, TDataSet& scratch) const;
 
  private:

@@ -13,6 +13,7 @@
 
 #include "calibration/calibration.h"
 #include "geometry/tank_state.h"
+#include "platform/exceptions.h"
 #include "recording_view.h"
 #include "store/my_dataset.h"
 
@@ -138,6 +139,14 @@ TEST_F(TableBesideTank, CheckLeavesTheTankStateOfTheCalculation) {
   EXPECT_EQ(tank_state.level_height, before.level_height);
   EXPECT_EQ(tank_state.level_volume, before.level_volume);
   EXPECT_EQ(tank_state.max_volume, before.max_volume);
+}
+
+TEST_F(TableBesideTank, RefusesAStoreThatDoesNotHoldTheTableOfTheKind) {
+  calculate_tank(shape_spherical, {});
+  const TankCheck tank(view, exact::ShallowEnds::stated);
+  EXPECT_THROW(tank.check(table, {Model::instrument, Spacing::optimal}, scratch), Exception);
+  TMyDataSet empty;
+  EXPECT_THROW(tank.check(empty, {}, scratch), Exception);
 }
 
 // The shallow ends' proportions reach everything true: a DIN 28011 head holds more than the
