@@ -73,7 +73,8 @@ class Model {
         const double volume = detail::head_volume_below(head_, wet0, tan_) +
                               detail::shell_volume(length_, tan_, wet0) +
                               detail::head_volume_below(head_, wet0 - length_ * tan_, -tan_);
-        return radius_ * radius_ * radius_ * volume;
+        // Rounding in the pieces must not carry the sum past the full tank.
+        return std::min(radius_ * radius_ * radius_ * volume, full_);
       }
     }
   }
@@ -115,13 +116,16 @@ double level_for_volume(const Tank& tank, double volume) {
   const Extent extent = model.extent();
   if (volume <= 0) return extent.lowest;
   if (volume >= model.full()) return extent.highest;
-  // The volume rises strictly between the extremes, so the root is bracketed and unique.
-  const double tolerance = 1e-13 * (extent.highest - extent.lowest);
+  // The volume rises strictly between the extremes, so the root is bracketed and unique. The
+  // solver works on the fraction of the extent and of the full volume: its interpolation
+  // multiplies values together, which must not overflow for the largest tanks.
+  const double span = extent.highest - extent.lowest, full = model.full();
+  const auto height = [&](double x) { return extent.lowest + x * span; };
   std::uintmax_t iterations = 200;
   const auto [low, high] = boost::math::tools::toms748_solve(
-      [&](double h) { return model.below(h) - volume; }, extent.lowest, extent.highest, -volume,
-      model.full() - volume, [&](double a, double b) { return b - a <= tolerance; }, iterations);
-  return (low + high) / 2;
+      [&](double x) { return (model.below(height(x)) - volume) / full; }, 0.0, 1.0, -volume / full,
+      1 - volume / full, [](double a, double b) { return b - a <= 1e-13; }, iterations);
+  return height((low + high) / 2);
 }
 
 }  // namespace fillmap::exact

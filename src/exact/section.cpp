@@ -9,9 +9,10 @@ namespace fillmap::exact::detail {
 using std::numbers::pi;
 
 double x_minus_sin(double x) {
-  // Below 1/2 the direct difference loses up to six digits; the series x^3/3! - x^5/5! + ...
-  // loses none and reaches full precision within eight terms there.
-  if (std::abs(x) >= 0.5) return x - std::sin(x);
+  // For small x the difference of the two nearly equal numbers loses about 2 log10(1/x) + 1
+  // digits; the series x^3/3! - x^5/5! + ... loses none, and below the limit it reaches full
+  // precision within eight terms.
+  if (std::abs(x) >= small_angle) return x - std::sin(x);
   const double x2 = x * x;
   double term = x * x2 / 6, sum = 0;
   for (int k = 2; std::abs(term) > 1e-17 * std::abs(sum + term); ++k) {
@@ -29,9 +30,9 @@ double segment_area(double radius, double wet) {
   const double w = wet - radius;
   const double half_chord = std::sqrt(wet * (2 * radius - wet));
   const double half_angle = std::atan2(half_chord, -w);
-  // The sector less the triangle, radius^2 * (2 half_angle - sin(2 half_angle)) / 2; a sliver of
-  // a segment takes the series.
-  if (half_angle < 0.25) return radius * radius * x_minus_sin(2 * half_angle) / 2;
+  // The sector less the triangle, radius^2 * (2 half_angle - sin(2 half_angle)) / 2, which for a
+  // sliver takes the series, and otherwise needs no sine: the triangle is -w * half_chord.
+  if (2 * half_angle < small_angle) return radius * radius * x_minus_sin(2 * half_angle) / 2;
   return radius * radius * half_angle + w * half_chord;
 }
 

@@ -6,7 +6,9 @@
 
 namespace fillmap::exact::detail {
 
-// x - sin x without the cancellation that costs its leading digits for small x.
+// x - sin x without the cancellation that costs its leading digits for small x: below
+// small_angle it is summed as a series.
+inline constexpr double small_angle = 0.5;
 double x_minus_sin(double x);
 
 // The wetted part of a disc of radius `radius` when the surface stands `wet` above the disc's
@@ -43,9 +45,8 @@ double integrate_wetted(const F& f, double a, double b, bool touch_a, bool touch
   // of the end's volume.
   constexpr unsigned max_depth = 10;
   constexpr double tolerance = 1e-8;
-  double error = 0;
   return boost::math::quadrature::gauss_kronrod<double, 15>::integrate(mapped, 0.0, 1.0, max_depth,
-                                                                       tolerance, &error);
+                                                                       tolerance);
 }
 
 }  // namespace fillmap::exact::detail
