@@ -9,14 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/true_tank.h"
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
 #include "calibration/table_formats.h"
 #include "calibration/tank_file.h"
+#include "cli/text_output.h"
+#include "cli/true_tank_options.h"
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
@@ -37,6 +42,7 @@ const std::vector<std::string> volume_unit_items(volume_units.begin(), volume_un
 struct Options : TankTexts {
   std::string format = "text";
   std::string tank_file;
+  cli::TrueTankOptions true_tank;
 };
 
 // The options of the parameter fields.
@@ -102,6 +108,13 @@ void take_from_tank_file(const CLI::App& app, Options& options) {
   if (!app.count("--volume")) options.volume = tank.volume;
 }
 
+// The table's JSON, with the check beside the true tank after the rows when asked for.
+void print_json(const TableTexts& texts, const std::optional<analysis::Check>& check) {
+  auto out = nlohmann::ordered_json::parse(table_json(texts));
+  if (check) out["check"] = cli::check_json(*check);
+  std::cout << out.dump() << '\n';
+}
+
 // Numbers are read and written with the decimal separator of LC_NUMERIC; everything else of
 // the program stays in the C locale.
 void take_decimal_separator_from_environment() {
@@ -116,11 +129,17 @@ int run(const Options& options) {
   tank_state.tank_shape = static_cast<std::uint8_t>(options.shape);
   OptionsView view(options);
   TMyDataSet table;
+  std::optional<analysis::Check> check;
   try {
     if (!calculate(view, table)) {
       std::cerr << view.error << '\n';
       return exit_validation;
     }
+    if (cli::print_instead_of_table(options.true_tank, view, options.format)) return 0;
+    check = cli::table_beside_true_tank(options.true_tank, view, table);
+  } catch (const analysis::Refused& refusal) {
+    std::cerr << refusal.what() << '\n';
+    return exit_validation;
   } catch (const Exception& error) {
     std::cerr << exception_box_message(error) << '\n';
     return exit_error;
@@ -128,11 +147,12 @@ int run(const Options& options) {
   const TableTexts texts{tank_shape_names[options.shape], caption_value(view.zero, zero_prefix),
                          caption_value(view.span, span_prefix), view.columns, table_rows(table)};
   if (options.format == "json")
-    std::cout << table_json(texts);
+    print_json(texts, check);
   else if (options.format == "csv")
     std::cout << table_csv(texts);
   else
     std::cout << table_text(texts);
+  if (check && options.format != "json") cli::print_check(*check, options.format);
   return 0;
 }
 
@@ -172,8 +192,12 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--tank", options.tank_file,
                  "tank file (.fillmap) to read; the options given here override its values");
+  options.true_tank.add_to(app);
   try {
     app.parse(argc, argv);
+  } catch (const CLI::ExcludesError& error) {
+    std::cerr << error.what() << '\n';
+    return exit_validation;
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : exit_usage;
