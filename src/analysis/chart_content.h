@@ -1,0 +1,41 @@
+#pragma once
+// What the window's Chart page shows about the last calculation, ready to draw: the check of a
+// table beside the true tank, its figures in words, and, when the user asks for volumes from the
+// true geometry or optimised Inputs, that other table with its captions and titles.
+
+#include <string>
+#include <vector>
+
+#include "analysis/check.h"
+
+namespace fillmap::analysis {
+
+// The check's figures as sentences, numbers written as the window writes numbers.
+struct CheckWords {
+  std::string model_error;          // "Largest model error: 0.041 % of span at Input 0.969"
+  std::string interpolation_error;  // "Largest interpolation error: 0.267 % of span at ..."
+  // One sentence for each of advice_limits_pct: "11 points keep the error under 0.5 % of span",
+  // or that no table of up to 25 points does.
+  std::vector<std::string> advice;
+};
+CheckWords check_words(const Check& check);
+
+struct ChartContent {
+  Check check;
+  CheckWords words;
+  // Whether the check is of another table than the specified one; its rows are then in the
+  // store given for it, and these are its ZERO and SPAN captions and its column titles.
+  bool other_table = false;
+  std::string other_zero_caption;
+  std::string other_span_caption;
+  std::vector<std::string> other_columns;
+};
+
+// The tank of the last successful calculation, read through `fields`, with shallow ends of
+// `ends`; the table of `kind` with as many points as the specified table in `table`. A kind other
+// than the instrument's model on even Inputs is made into `other`; `scratch` holds the tables
+// the advice tries.
+ChartContent chart_content(CalculationView& fields, exact::ShallowEnds ends, TableKind kind,
+                           TDataSet& table, TDataSet& other, TDataSet& scratch);
+
+}  // namespace fillmap::analysis
