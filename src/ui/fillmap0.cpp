@@ -64,7 +64,10 @@ class GridCells final : public QStyledItemDelegate {
 // result captions and the grid's column titles.
 class TForm1::View final : public CalculationView {
  public:
-  explicit View(TForm1& form) : form_(form) {}
+  // `results` is the page a calculation shows its results on: the output page unless the user
+  // calculated by choosing the Chart page.
+  explicit View(TForm1& form, QWidget* results = nullptr)
+      : form_(form), results_(results ? results : form.TabSheetOutput) {}
 
   std::string field_text(ParameterField field) override {
     // Both the edit fields and the spin edit have a "text" property: what the user typed.
@@ -76,8 +79,7 @@ class TForm1::View final : public CalculationView {
   std::string volume_unit_text() override { return form_.VolumeUnits->currentText().toStdString(); }
 
   void set_active_page(Page page) override {
-    form_.PageControl1->setCurrentWidget(page == Page::input ? form_.TabSheetInput
-                                                             : form_.TabSheetOutput);
+    form_.PageControl1->setCurrentWidget(page == Page::input ? form_.TabSheetInput : results_);
   }
   void focus_field(ParameterField field) override { form_.parameter_field(field)->setFocus(); }
   void beep() override { dialogs().beep(); }
@@ -97,6 +99,7 @@ class TForm1::View final : public CalculationView {
 
  private:
   TForm1& form_;
+  QWidget* results_;
 };
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -132,6 +135,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect_handler(PageControl1, &PageControl::userChangedPage, this, &TForm1::ChangePage);
   connect_handler(BtnCalculate, &QPushButton::clicked, this, &TForm1::calculate);
   connect_handler(BtnReport, &QPushButton::clicked, this, &TForm1::PrintClick);
+  connect_handler(TabSheetChart, &ChartPage::choiceChanged, this, &TForm1::show_chart);
   connect_handler(OpenTank1, &QAction::triggered, this, &TForm1::OpenTankClick);
   connect_handler(SaveTank1, &QAction::triggered, this, &TForm1::SaveTankClick);
   connect_handler(SaveTable1, &QAction::triggered, this, &TForm1::SaveTableClick);
@@ -193,11 +197,23 @@ void TForm1::About1Click() { AboutBox->setVisible(true); }
 
 void TForm1::ChangePage() {
   if (PageControl1->currentWidget() == TabSheetOutput) calculate();
+  if (PageControl1->currentWidget() == TabSheetChart) calculate_chart();
 }
 
 void TForm1::calculate() {
   View view(*this);
   fillmap::calculate(view, Table1);
+}
+
+void TForm1::calculate_chart() {
+  View view(*this, TabSheetChart);
+  if (fillmap::calculate(view, Table1)) show_chart();
+}
+
+void TForm1::show_chart() {
+  View view(*this, TabSheetChart);
+  TabSheetChart->show_check(view, Table1, GroupTankShapeItems->checkedButton()->text(),
+                            TextZero->text(), TextSpan->text());
 }
 
 void TForm1::PrintClick() {

@@ -40,6 +40,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   void About1Click();
   void ChangePage();
   void calculate();
+  // Calculates for the Chart page and shows it there.
+  void calculate_chart();
+  void show_chart();
   void PrintClick();
 
   // The File menu and the grid's own commands.

@@ -1,11 +1,13 @@
 // Pictures of the window as a person sees it, for looking at the layout: writes PNGs of every
-// page, the input page of each kind of shape, the output page after a calculation and the
-// About box, and the calibration report of the start values as PDF and PNG, into the folder
-// given as the argument.
+// page, the input page of each kind of shape, the output page after a calculation, the About
+// box, the calibration report of the start values as PDF and PNG, and the Chart page of the start
+// values and of an inclined tank with hemispherical ends, into the folder given as the argument.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <cstdio>
@@ -52,6 +54,12 @@ int take_pictures(const QDir& folder) {
     pages->setCurrentWidget(child<QWidget>(Form1, page));
   };
   const auto choose_shape = [&](const char* item) { child<QAbstractButton>(Form1, item)->click(); };
+  // As the user chooses a page, so that the Chart page calculates.
+  const auto click_tab = [&](const char* page) {
+    QTabBar* tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+                      tabs->tabRect(pages->indexOf(child<QWidget>(Form1, page))).center());
+  };
 
   save(Form1, "initial_page");
   show_page("TabSheetInput");
@@ -73,6 +81,16 @@ int take_pictures(const QDir& folder) {
   set_dialogs(&report_files);
   child<QAbstractButton>(Form1, "BtnReport")->click();
   set_dialogs(nullptr);
+
+  click_tab("TabSheetChart");
+  save(Form1, "chart_page");
+  show_page("TabSheetInput");
+  choose_shape("ShapeHemisphericalEnds");
+  for (const auto& [field, text] : {std::pair{"Ed_diameter", "2"}, std::pair{"Ed_length_cyl", "10"},
+                                    std::pair{"Ed_angle", "30"}})
+    child<QLineEdit>(Form1, field)->setText(QString::fromLatin1(text));
+  click_tab("TabSheetChart");
+  save(Form1, "chart_inclined");
   return 0;
 }
 

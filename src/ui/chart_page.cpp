@@ -1,0 +1,251 @@
+#include "ui/chart_page.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollArea>
+#include <QTableView>
+#include <QValueAxis>
+
+#include "calibration/calibration.h"
+#include "calibration/table_description.h"
+#include "geometry/tank_state.h"
+#include "platform/qt/exception_box.h"
+#include "ui/table_export.h"
+
+namespace fillmap {
+
+namespace {
+
+using analysis::Point;
+
+QString text(const std::string& text) { return QString::fromStdString(text); }
+
+// A caption's number: "0.000" of " Zero  = 0.000".
+QString value(const QString& caption, const char* prefix) {
+  return text(caption_value(caption.toStdString(), prefix));
+}
+
+QLabel* words_label(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  return label;
+}
+
+// A drop-down list under its label, as narrow as the side of the page allows.
+QComboBox* choice(QVBoxLayout* side, const char* name, const QString& label,
+                  const QStringList& items) {
+  auto* box = new QComboBox;
+  box->setObjectName(QString::fromLatin1(name));
+  box->addItems(items);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(12);
+  auto* caption = new QLabel(label);
+  caption->setBuddy(box);
+  side->addWidget(caption);
+  side->addWidget(box);
+  return box;
+}
+
+QChartView* chart_view(const char* name, const QString& description) {
+  auto* view = new QChartView;
+  view->setObjectName(QString::fromLatin1(name));
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setAccessibleName(QString::fromLatin1(name));
+  view->setAccessibleDescription(description);
+  view->setMinimumSize(200, 120);
+  return view;
+}
+
+template <typename Series>
+Series* series(const QString& name, const std::vector<Point>& points) {
+  auto* series = new Series;
+  series->setName(name);
+  QList<QPointF> at;
+  at.reserve(static_cast<qsizetype>(points.size()));
+  for (const Point& point : points) at.append(QPointF(point.input, point.value));
+  series->replace(at);
+  return series;
+}
+
+// Draws a new chart of `all` in `view`; the axes span the series, the Input across from 0 to 1
+// and `value_title` up. Texts are in the page's font; a legend names the series when there is
+// more than one line to tell apart.
+void draw(QChartView* view, const QList<QAbstractSeries*>& all, const char* value_title,
+          bool legend) {
+  auto* chart = new QChart;
+  chart->setBackgroundRoundness(0);
+  chart->setMargins(QMargins(2, 2, 2, 2));
+  const QFont font = view->font();
+  chart->legend()->setFont(font);
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->legend()->setVisible(legend);
+  for (QAbstractSeries* one : all) chart->addSeries(one);
+  chart->createDefaultAxes();
+  for (QAbstractAxis* axis : chart->axes()) {
+    auto* values = static_cast<QValueAxis*>(axis);
+    values->setTitleFont(font);
+    values->setLabelsFont(font);
+    values->applyNiceNumbers();
+  }
+  chart->axes(Qt::Horizontal).first()->setTitleText(QString::fromLatin1(table_columns[1].title));
+  chart->axes(Qt::Horizontal).first()->setRange(0, 1);
+  chart->axes(Qt::Vertical).first()->setTitleText(QString::fromLatin1(value_title));
+  delete view->chart();
+  view->setChart(chart);
+}
+
+}  // namespace
+
+ChartPage::ChartPage(QWidget* parent) : QWidget(parent) {
+  ChartOutput = chart_view(
+      "ChartOutput",
+      QStringLiteral(
+          "Normalized Output against Input: the tank's true curve, the table's points and the "
+          "straight lines the instrument draws between them."));
+  ChartError = chart_view(
+      "ChartError",
+      QStringLiteral(
+          "The instrument's error against the true tank across the level, in % of span, with its "
+          "largest value marked."));
+
+  auto* side = new QWidget;
+  auto* words = new QVBoxLayout(side);
+  words->setContentsMargins(4, 0, 4, 0);
+  EndsChoice = choice(words, "EndsChoice", QStringLiteral("Shallow &ends"),
+                      {QStringLiteral("as on the Help page"), QStringLiteral("DIN 28011"),
+                       QStringLiteral("DIN 28013")});
+  const char* proportions[] = {"Crown radius R = d, knuckle radius r = 0.06 R",
+                               "Crown radius R = d, knuckle radius r = 0.1 d",
+                               "Crown radius R = 0.8 d, knuckle radius r = 0.154 d"};
+  for (int item = 0; item < EndsChoice->count(); ++item)
+    EndsChoice->setItemData(item, QString::fromLatin1(proportions[item]), Qt::ToolTipRole);
+  VolumesChoice = choice(words, "VolumesChoice", QStringLiteral("&Volumes"),
+                         {QStringLiteral("instrument model"), QStringLiteral("true geometry")});
+  PointsChoice = choice(words, "PointsChoice", QStringLiteral("&Points"),
+                        {QStringLiteral("even"), QStringLiteral("optimised")});
+  TextZeroSpan = words_label(side, "TextZeroSpan");
+  TextErrors = words_label(side, "TextErrors");
+  TextAdvice = words_label(side, "TextAdvice");
+
+  PanelOther = new QWidget;
+  PanelOther->setObjectName(QStringLiteral("PanelOther"));
+  TextOther = words_label(PanelOther, "TextOther");
+  GridOther = new QTableView;
+  GridOther->setObjectName(QStringLiteral("GridOther"));
+  GridOther->setModel(&DataSourceOther);
+  GridOther->verticalHeader()->hide();
+  GridOther->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GridOther->setMinimumHeight(120);
+  QList<TColumn> columns;
+  for (const TableColumn& column : table_columns)
+    columns.append({QString::fromLatin1(column.field), QString::fromLatin1(column.title)});
+  DataSourceOther.setColumns(columns);
+  BtnCopyOther = new QPushButton(QStringLiteral("C&opy"));
+  BtnCopyOther->setObjectName(QStringLiteral("BtnCopyOther"));
+  BtnSaveOther = new QPushButton(QStringLiteral("Save &as…"));
+  BtnSaveOther->setObjectName(QStringLiteral("BtnSaveOther"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(BtnCopyOther);
+  buttons->addWidget(BtnSaveOther);
+  auto* other = new QVBoxLayout(PanelOther);
+  other->setContentsMargins(0, 0, 0, 0);
+  other->addWidget(TextOther);
+  other->addWidget(GridOther, 1);
+  other->addLayout(buttons);
+
+  for (QWidget* widget : {static_cast<QWidget*>(TextZeroSpan), static_cast<QWidget*>(TextErrors),
+                          static_cast<QWidget*>(TextAdvice)})
+    words->addWidget(widget);
+  words->addWidget(PanelOther, 1);
+  words->addStretch();
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(side);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFixedWidth(250);
+
+  auto* charts = new QVBoxLayout;
+  charts->addWidget(ChartOutput, 1);
+  charts->addWidget(ChartError, 1);
+  auto* page = new QHBoxLayout(this);
+  page->setContentsMargins(2, 2, 2, 2);
+  page->addLayout(charts, 1);
+  page->addWidget(scroll);
+
+  for (QComboBox* box : {EndsChoice, VolumesChoice, PointsChoice})
+    connect(box, &QComboBox::activated, this, &ChartPage::choiceChanged);
+  connect(BtnCopyOther, &QPushButton::clicked, this,
+          [this] { run_handler([this] { copy_table(other_table()); }); });
+  connect(BtnSaveOther, &QPushButton::clicked, this,
+          [this] { run_handler([this] { save_table_as(this, other_table()); }); });
+  PanelOther->hide();
+}
+
+analysis::TableKind ChartPage::kind() const {
+  return {static_cast<analysis::Model>(VolumesChoice->currentIndex()),
+          static_cast<analysis::Spacing>(PointsChoice->currentIndex())};
+}
+
+void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QString& shape,
+                           const QString& zero_caption, const QString& span_caption) {
+  const auto ends = static_cast<exact::ShallowEnds>(EndsChoice->currentIndex());
+  content_ = analysis::chart_content(fields, ends, kind(), table, TableOther, TableScratch);
+  shape_ = shape;
+  EndsChoice->setEnabled(tank_state.tank_shape == shape_shallow_ends);
+  const analysis::Check& check = content_.check;
+
+  const QString zero = content_.other_table ? text(content_.other_zero_caption) : zero_caption;
+  const QString span = content_.other_table ? text(content_.other_span_caption) : span_caption;
+  TextZeroSpan->setText(
+      QStringLiteral("The table: Zero = %1, Span = %2\nThe true tank: Zero = %3, Span = %4")
+          .arg(value(zero, zero_prefix), value(span, span_prefix), text(check.true_zero),
+               text(check.true_span)));
+  TextErrors->setText(text(content_.words.model_error) + '\n' +
+                      text(content_.words.interpolation_error));
+  QStringList advice;
+  for (const std::string& sentence : content_.words.advice) advice << text(sentence);
+  TextAdvice->setText(advice.join('\n'));
+
+  // The true curve drawn wide under the instrument's lines, so that both stay in sight where
+  // they nearly meet.
+  auto* curve = series<QLineSeries>(QStringLiteral("True curve"), check.true_curve);
+  curve->setPen(QPen(QColor(150, 190, 240), 4));
+  auto* lines = series<QLineSeries>(QStringLiteral("Instrument's lines"), check.table_points);
+  auto* points = series<QScatterSeries>(QStringLiteral("Table's points"), check.table_points);
+  points->setMarkerSize(6);
+  draw(ChartOutput, {curve, lines, points}, table_columns[2].title, true);
+  auto* largest = series<QScatterSeries>(
+      QStringLiteral("Largest error"),
+      {{check.interpolation_error.at_input, check.interpolation_error.error_pct}});
+  largest->setMarkerSize(8);
+  draw(ChartError,
+       {series<QLineSeries>(QStringLiteral("Instrument's error"), check.error_curve), largest},
+       "Error (% of span)", false);
+
+  PanelOther->setVisible(content_.other_table);
+  if (content_.other_table) {
+    TextOther->setText(
+        QStringLiteral("The other table:%1,%2")
+            .arg(text(content_.other_zero_caption), text(content_.other_span_caption)));
+    for (int column = 0; column < static_cast<int>(content_.other_columns.size()); ++column)
+      DataSourceOther.setColumnTitle(column, text(content_.other_columns[column]));
+  }
+}
+
+TableTexts ChartPage::other_table() const {
+  return grid_table(DataSourceOther, shape_, text(content_.other_zero_caption),
+                    text(content_.other_span_caption));
+}
+
+}  // namespace fillmap

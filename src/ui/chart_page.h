@@ -1,0 +1,67 @@
+#pragma once
+// The Chart page: how far the instrument's table is from the real tank. Two charts, the table's
+// Output against the Input beside the true curve and the instrument's error across the level,
+// the figures in words, and the choices of the shallow ends' proportions, of the volumes and of
+// the Inputs. A choice other than the instrument's model on even Inputs shows that other table
+// in a small grid to copy or save; the Output page and the report keep the specified table.
+//
+// Everything shown comes ready from src/analysis; this page only draws it.
+
+#include <QWidget>
+
+#include "analysis/chart_content.h"
+#include "calibration/table_formats.h"
+#include "platform/qt/data_source.h"
+#include "store/my_dataset.h"
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QTableView;
+class QPushButton;
+
+namespace fillmap {
+
+class ChartPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ChartPage(QWidget* parent = nullptr);
+
+  // Shows the table of the last successful calculation in `table`, its tank read through
+  // `fields`, beside the true tank. `shape` and the captions of ZERO and SPAN are the Output
+  // page's.
+  void show_check(CalculationView& fields, TDataSet& table, const QString& shape,
+                  const QString& zero_caption, const QString& span_caption);
+
+ signals:
+  // The user chose other ends, volumes or Inputs: the page is to be shown again.
+  void choiceChanged();
+
+ private:
+  analysis::TableKind kind() const;
+  TableTexts other_table() const;
+
+  QChartView* ChartOutput;
+  QChartView* ChartError;
+  QComboBox* EndsChoice;
+  QComboBox* VolumesChoice;
+  QComboBox* PointsChoice;
+  QLabel* TextZeroSpan;
+  QLabel* TextErrors;
+  QLabel* TextAdvice;
+  QWidget* PanelOther;
+  QLabel* TextOther;
+  QTableView* GridOther;
+  QPushButton* BtnCopyOther;
+  QPushButton* BtnSaveOther;
+
+  // The other table, its grid's source, and the tables the advice tries.
+  TMyDataSet TableOther;
+  TDataSource DataSourceOther{TableOther};
+  TMyDataSet TableScratch;
+  QString shape_;
+  analysis::ChartContent content_;
+};
+
+}  // namespace fillmap

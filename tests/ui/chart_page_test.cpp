@@ -1,0 +1,140 @@
+// The Chart page: it calculates when the user chooses it, exactly as the Output page does, draws
+// the numbers the analysis gives, and shows another table only when asked for one.
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QXYSeries>
+#include <functional>
+
+#include "analysis/chart_content.h"
+#include "calibration/calibration.h"
+#include "recording_view.h"
+#include "store/my_dataset.h"
+#include "window_fixture.h"
+
+namespace fillmap::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ChartPage : public WindowTest {
+ protected:
+  QList<QAbstractSeries*> series(const char* chart) {
+    return find<QChartView>(chart)->chart()->series();
+  }
+};
+
+using Points = std::vector<std::pair<double, double>>;
+
+Points points(QAbstractSeries* series) {
+  Points points;
+  for (const QPointF& point : static_cast<QXYSeries*>(series)->points())
+    points.emplace_back(point.x(), point.y());
+  return points;
+}
+
+Points points(const std::vector<analysis::Point>& series) {
+  Points points;
+  for (const analysis::Point& point : series) points.emplace_back(point.input, point.value);
+  return points;
+}
+
+TEST_F(ChartPage, CalculatesWhenTheUserChoosesItAndNotWhenTheProgramShowsIt) {
+  pages()->setCurrentWidget(page("TabSheetChart"));
+  EXPECT_EQ(text("TextZero"), " Zero  = ?");
+  EXPECT_THAT(series("ChartOutput"), IsEmpty());
+
+  pages()->setCurrentWidget(page("TabSheetInput"));
+  click_tab("TabSheetChart");
+  EXPECT_EQ(page(), page("TabSheetChart"));
+  EXPECT_EQ(text("TextSpan"), " Span = 523.599");
+  EXPECT_EQ(grid()->rowCount(), 17);
+  EXPECT_EQ(series("ChartOutput").size(), 3);
+  EXPECT_THAT(dialogs.log, IsEmpty());
+}
+
+TEST_F(ChartPage, AFailingValueIsReportedAsOnTheOutputPage) {
+  for (const char* tab : {"TabSheetOutput", "TabSheetChart"}) {
+    SCOPED_TRACE(tab);
+    click_tab("TabSheetInput");
+    enter("Ed_diameter", "0");
+    dialogs.log.clear();
+    click_tab(tab);
+    EXPECT_THAT(dialogs.log, ElementsAre("beep", "box Invalid diameter (d) !"));
+    EXPECT_EQ(page(), page("TabSheetInput"));
+  }
+}
+
+TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
+  click_tab("TabSheetInput");
+  choose("ShapeHemisphericalEnds");
+  enter("Ed_diameter", "2");
+  enter("Ed_length_cyl", "10");
+  enter("Ed_angle", "30");
+  click_tab("TabSheetChart");
+
+  // The same tank through the core alone.
+  RecordingView fields;
+  fields.texts[ParameterField::diameter] = "2";
+  fields.texts[ParameterField::length_cyl] = "10";
+  fields.texts[ParameterField::angle] = "30";
+  TMyDataSet table, other, scratch;
+  ASSERT_TRUE(calculate(fields, table));
+  const auto content =
+      analysis::chart_content(fields, exact::ShallowEnds::stated, {}, table, other, scratch);
+  const analysis::Check& check = content.check;
+
+  const auto output = series("ChartOutput");
+  ASSERT_EQ(output.size(), 3);
+  EXPECT_EQ(points(output[0]), points(check.true_curve));
+  EXPECT_EQ(points(output[1]), points(check.table_points));
+  EXPECT_EQ(points(output[2]), points(check.table_points));
+  const auto error = series("ChartError");
+  ASSERT_EQ(error.size(), 2);
+  EXPECT_EQ(points(error[0]), points(check.error_curve));
+  EXPECT_THAT(points(error[1]), ElementsAre(std::pair(check.interpolation_error.at_input,
+                                                      check.interpolation_error.error_pct)));
+
+  EXPECT_EQ(
+      text("TextZeroSpan"),
+      QString("The table: Zero = 0.000, Span = 35.605\nThe true tank: Zero = %1, Span = %2")
+          .arg(QString::fromStdString(check.true_zero), QString::fromStdString(check.true_span)));
+  EXPECT_EQ(text("TextErrors"), QString::fromStdString(content.words.model_error + '\n' +
+                                                       content.words.interpolation_error));
+  EXPECT_EQ(text("TextAdvice").split('\n').size(), 3);
+  for (const char* chart : {"ChartOutput", "ChartError"})
+    EXPECT_FALSE(find(chart)->accessibleDescription().isEmpty()) << chart;
+}
+
+TEST_F(ChartPage, AnotherTableIsShownBesideTheChartsAndCopiedAsTheToolPrintsIt) {
+  click_tab("TabSheetChart");
+  EXPECT_FALSE(find("PanelOther")->isVisible());
+  EXPECT_FALSE(find("EndsChoice")->isEnabled());  // the sphere has no shallow ends
+  QTest::keyClick(find("VolumesChoice"), Qt::Key_Down);
+  ASSERT_TRUE(find("PanelOther")->isVisible());
+  // The Output page keeps the specified table.
+  EXPECT_EQ(text("TextSpan"), " Span = 523.599");
+
+  QApplication::clipboard()->clear();
+  click("BtnCopyOther");
+  QProcess tool;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LC_ALL", "C");
+  tool.setProcessEnvironment(environment);
+  tool.start(FILLMAP_TABLE_TOOL, {"--model", "exact", "--format", "csv"});
+  ASSERT_TRUE(tool.waitForFinished());
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            QString::fromUtf8(tool.readAllStandardOutput()).replace(',', '\t'));
+
+  QTest::keyClick(find("VolumesChoice"), Qt::Key_Up);
+  EXPECT_FALSE(find("PanelOther")->isVisible());
+}
+
+}  // namespace
+}  // namespace fillmap::testing
