@@ -62,8 +62,10 @@ std::string table_json(const TableTexts& table) {
 std::string delimited_lines(const std::vector<TextRow>& lines, char delimiter) {
   std::string text;
   for (const TextRow& cells : lines) {
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      text += (i ? std::string(1, delimiter) : "") + quoted_cell(trimmed(cells[i]), delimiter);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i) text += delimiter;
+      text += quoted_cell(trimmed(cells[i]), delimiter);
+    }
     text += '\n';
   }
   return text;
@@ -84,7 +86,8 @@ std::string aligned_lines(const std::vector<TextRow>& lines, std::span<const std
   for (const TextRow& cells : lines) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const std::string cell = trimmed(cells[i]);
-      text += std::string(widths[i] > cell.size() ? widths[i] - cell.size() : 1, ' ') + cell;
+      text.append(widths[i] > cell.size() ? widths[i] - cell.size() : 1, ' ');
+      text += cell;
     }
     text += '\n';
   }

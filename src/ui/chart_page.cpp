@@ -100,8 +100,9 @@ void draw(QChartView* view, const QList<QAbstractSeries*>& all, const char* valu
   chart->axes(Qt::Horizontal).first()->setTitleText(QString::fromLatin1(table_columns[1].title));
   chart->axes(Qt::Horizontal).first()->setRange(0, 1);
   chart->axes(Qt::Vertical).first()->setTitleText(QString::fromLatin1(value_title));
-  delete view->chart();
+  QChart* old = view->chart();
   view->setChart(chart);
+  delete old;
 }
 
 }  // namespace
