@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTableView>
 #include <QValueAxis>
 
@@ -17,6 +18,7 @@
 #include "calibration/table_description.h"
 #include "geometry/tank_state.h"
 #include "platform/qt/exception_box.h"
+#include "ui/grid_cells.h"
 #include "ui/table_export.h"
 
 namespace fillmap {
@@ -147,6 +149,8 @@ ChartPage::ChartPage(QWidget* parent) : QWidget(parent) {
   GridOther->verticalHeader()->hide();
   GridOther->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridOther->setMinimumHeight(120);
+  GridOther->setItemDelegate(new GridCells(GridOther));
+  GridOther->verticalHeader()->setDefaultSectionSize(GridOther->fontMetrics().height() + 4);
   QList<TColumn> columns;
   for (const TableColumn& column : table_columns)
     columns.append({QString::fromLatin1(column.field), QString::fromLatin1(column.title)});
@@ -174,15 +178,23 @@ ChartPage::ChartPage(QWidget* parent) : QWidget(parent) {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFixedWidth(250);
+  scroll->setMinimumWidth(220);
 
-  auto* charts = new QVBoxLayout;
-  charts->addWidget(ChartOutput, 1);
-  charts->addWidget(ChartError, 1);
+  // The charts take what the window grows by; the user may widen the side for the other table.
+  auto* charts = new QWidget;
+  auto* stacked = new QVBoxLayout(charts);
+  stacked->setContentsMargins(0, 0, 0, 0);
+  stacked->addWidget(ChartOutput, 1);
+  stacked->addWidget(ChartError, 1);
+  auto* split = new QSplitter;
+  split->addWidget(charts);
+  split->addWidget(scroll);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 0);
+  split->setSizes({380, 250});
   auto* page = new QHBoxLayout(this);
   page->setContentsMargins(2, 2, 2, 2);
-  page->addLayout(charts, 1);
-  page->addWidget(scroll);
+  page->addWidget(split);
 
   for (QComboBox* box : {EndsChoice, VolumesChoice, PointsChoice})
     connect(box, &QComboBox::activated, this, &ChartPage::choiceChanged);
@@ -206,12 +218,10 @@ void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QStri
   EndsChoice->setEnabled(tank_state.tank_shape == shape_shallow_ends);
   const analysis::Check& check = content_.check;
 
-  const QString zero = content_.other_table ? text(content_.other_zero_caption) : zero_caption;
-  const QString span = content_.other_table ? text(content_.other_span_caption) : span_caption;
   TextZeroSpan->setText(
       QStringLiteral("The table: Zero = %1, Span = %2\nThe true tank: Zero = %3, Span = %4")
-          .arg(value(zero, zero_prefix), value(span, span_prefix), text(check.true_zero),
-               text(check.true_span)));
+          .arg(value(zero_caption, zero_prefix), value(span_caption, span_prefix),
+               text(check.true_zero), text(check.true_span)));
   TextErrors->setText(text(content_.words.model_error) + '\n' +
                       text(content_.words.interpolation_error));
   QStringList advice;
@@ -236,11 +246,12 @@ void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QStri
 
   PanelOther->setVisible(content_.other_table);
   if (content_.other_table) {
-    TextOther->setText(
-        QStringLiteral("The other table:%1,%2")
-            .arg(text(content_.other_zero_caption), text(content_.other_span_caption)));
+    TextOther->setText(QStringLiteral("The other table: Zero = %1, Span = %2")
+                           .arg(value(text(content_.other_zero_caption), zero_prefix),
+                                value(text(content_.other_span_caption), span_prefix)));
     for (int column = 0; column < static_cast<int>(content_.other_columns.size()); ++column)
       DataSourceOther.setColumnTitle(column, text(content_.other_columns[column]));
+    GridOther->resizeColumnsToContents();
   }
 }
 

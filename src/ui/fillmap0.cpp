@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -17,6 +16,7 @@
 #include "report/print_report.h"
 #include "ui/about.h"
 #include "ui/form_layout.h"
+#include "ui/grid_cells.h"
 #include "ui/table_export.h"
 
 namespace fillmap {
@@ -43,20 +43,6 @@ QByteArray read_whole_file(const QString& path) {
   if (file.error() != QFileDevice::NoError) throw TankFileError(file.errorString().toStdString());
   return contents;
 }
-
-// The grid's cells draw their texts without the leading blanks. The stored texts are
-// right-justified to 11 characters, wider than the Point column; right-aligned, they look the
-// same without the blanks, and the digits stay in view.
-class GridCells final : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->text = option->text.trimmed();
-  }
-};
 
 }  // namespace
 

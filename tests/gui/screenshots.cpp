@@ -1,10 +1,12 @@
 // Pictures of the window as a person sees it, for looking at the layout: writes PNGs of every
 // page, the input page of each kind of shape, the output page after a calculation, the About
 // box, the calibration report of the start values as PDF and PNG, and the Chart page of the start
-// values and of an inclined tank with hemispherical ends, into the folder given as the argument.
+// values and of an inclined tank with hemispherical ends, the latter also with its table of true
+// volumes, into the folder given as the argument.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabBar>
@@ -91,6 +93,9 @@ int take_pictures(const QDir& folder) {
     child<QLineEdit>(Form1, field)->setText(QString::fromLatin1(text));
   click_tab("TabSheetChart");
   save(Form1, "chart_inclined");
+  // The same tank's table of true volumes beside the charts.
+  QTest::keyClick(child<QComboBox>(Form1, "VolumesChoice"), Qt::Key_Down);
+  save(Form1, "chart_true_volumes");
   return 0;
 }
 
