@@ -4,6 +4,7 @@
 // box, "warning <text>", "ask pdf" for the file dialog and "preview" for the report's preview.
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class RecordingDialogs : public Dialogs {
   // The report and the window of the last preview.
   const Report* previewed = nullptr;
   QWidget* preview_parent = nullptr;
+  // What the user does while the preview is open.
+  std::function<void()> while_previewing;
 
   void beep() override { log.push_back("beep"); }
   void error_box(QWidget*, const QString& message) override {
@@ -38,6 +41,7 @@ class RecordingDialogs : public Dialogs {
     log.push_back("preview");
     previewed = &report;
     preview_parent = parent;
+    if (while_previewing) while_previewing();
   }
 };
 
