@@ -11,6 +11,10 @@
 #include <functional>
 #include <stdexcept>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/exceptions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/group_box.h"
@@ -213,7 +217,14 @@ TEST_F(MainWindow, AClickThatFailsLeavesTheNextPageChangeToTheProgram) {
   click_tab("TabSheetInput");
   const auto failing = QObject::connect(pages()->tabBar(), &QTabBar::tabBarClicked,
                                         [] { throw std::runtime_error("in the click"); });
-  EXPECT_THROW(click_tab("TabSheetHelp"), std::runtime_error);
+  {
+#ifdef __SANITIZE_ADDRESS__
+    // Qt's frames are built without clean-up on unwinding: what they hold while the exception
+    // passes through them is never freed. That is the test's doing, not a leak of the program.
+    const __lsan::ScopedDisabler own_leaks;
+#endif
+    EXPECT_THROW(click_tab("TabSheetHelp"), std::runtime_error);
+  }
   QObject::disconnect(failing);
   EXPECT_EQ(page(), page("TabSheetInput"));
   pages()->setCurrentWidget(page("TabSheetOutput"));
