@@ -40,7 +40,7 @@ sanitize: deps
 soak: deps
 	cmake --preset asan
 	cmake --build --preset asan --target fillmap_soak
-	FILLMAP_SOAK_ACTIONS=$(SOAK) ctest --preset asan -R '^soak$$'
+	FILLMAP_SOAK_ACTIONS=$(SOAK) ctest --preset asan -R '^soak$$' --verbose
 
 fuzz: deps
 	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
