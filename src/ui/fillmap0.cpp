@@ -13,8 +13,8 @@
 #include "geometry/tank_state.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
+#include "platform/scope_exit.h"
 #include "report/print_report.h"
-#include "ui/about.h"
 #include "ui/form_layout.h"
 #include "ui/grid_cells.h"
 #include "ui/table_export.h"
@@ -89,6 +89,7 @@ class TForm1::View final : public CalculationView {
 };
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  Form1 = this;
   setupUi(this);
   apply_form_layout(this);
   // The client area is the page control's design size, below the menu bar.
@@ -138,7 +139,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   });
 
   FormCreate();
+  about_box_ = std::make_unique<TAboutBox>();
 }
+
+TForm1::~TForm1() { Form1 = nullptr; }
 
 bool TForm1::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) run_handler([this] { FormActivate(); });
@@ -214,7 +218,13 @@ void TForm1::PrintClick() {
                                 SizeUnits->currentText(),
                                 VolumeUnits->currentText()};
   print_report([&] { return fillmap::calculate(view, Table1); }, QuickRep1, texts,
-               [this] { dialogs().preview(QuickRep1, this); });
+               [this] {
+                 // While the preview shows the store, "&Report" cannot open a second one and a
+                 // change of shape cannot close the store under it.
+                 set_enabled({BtnReport, GroupTankShape}, false);
+                 const ScopeExit enable([this] { set_enabled({BtnReport, GroupTankShape}, true); });
+                 dialogs().preview(QuickRep1, this);
+               });
 }
 
 void TForm1::OpenTankClick() {

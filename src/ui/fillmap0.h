@@ -3,6 +3,7 @@
 // user's move to the output page, the shape panel of the input page, and the report button.
 
 #include <QMainWindow>
+#include <memory>
 
 #include "calibration/table_formats.h"
 #include "calibration/tank_file.h"
@@ -10,6 +11,7 @@
 #include "report/calibration_report.h"
 #include "store/my_dataset.h"
 #include "ui/recent_tanks.h"
+#include "ui/about.h"
 #include "ui_fillmap0.h"
 
 namespace fillmap {
@@ -20,7 +22,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   Q_OBJECT
 
  public:
+  // Creates the window, runs FormCreate, then creates the hidden About box it owns.
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // Opens a tank file: selects its shape as the user would, which empties the results and puts
   // the heights back to "min" and "max", then fills the fields the shape uses and the units. A
@@ -73,9 +77,10 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // The calibration report over Table1, which "&Report" fills and previews.
   TCalibrationReport QuickRep1{Table1};
   RecentTanks* recent_tanks_ = nullptr;
+  std::unique_ptr<TAboutBox> about_box_;
 };
 
-// The one main window, from start-up to exit.
+// The one main window while it exists: its constructor sets it and its destructor clears it.
 extern TForm1* Form1;
 
 }  // namespace fillmap

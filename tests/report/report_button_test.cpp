@@ -60,5 +60,25 @@ TEST_F(ReportButton, PreviewsNothingAfterAValueFailsOrIsNoNumber) {
   }
 }
 
+// The preview leaves the main window usable, but "&Report" opens no second preview and a change
+// of shape cannot close the store the preview shows; both work again once it is closed.
+TEST_F(ReportButton, WhileThePreviewIsOpenReportAndTheShapesWait) {
+  click_tab("TabSheetOutput");
+  dialogs.while_previewing = [this] {
+    dialogs.while_previewing = nullptr;
+    click("BtnReport");
+    click_tab("TabSheetInput");
+    choose("ShapeConical");
+    EXPECT_EQ(tank_state.tank_shape, shape_spherical);
+    EXPECT_EQ(grid()->rowCount(), 17);
+  };
+  click("BtnReport");
+  EXPECT_EQ(dialogs.log, std::vector<std::string>{"preview"});
+
+  choose("ShapeConical");
+  EXPECT_EQ(tank_state.tank_shape, shape_conical);
+  EXPECT_TRUE(find("BtnReport")->isEnabled());
+}
+
 }  // namespace
 }  // namespace fillmap::testing

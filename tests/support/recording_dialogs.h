@@ -5,6 +5,7 @@
 // "ask save <title>" for the other file dialogs, and "preview" for the report's preview.
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class RecordingDialogs : public Dialogs {
   // The report and the window of the last preview.
   const Report* previewed = nullptr;
   QWidget* preview_parent = nullptr;
+  // What the user does while the preview is open.
+  std::function<void()> while_previewing;
 
   void beep() override { log.push_back("beep"); }
   void error_box(QWidget*, const QString& message) override {
@@ -48,6 +51,7 @@ class RecordingDialogs : public Dialogs {
     log.push_back("preview");
     previewed = &report;
     preview_parent = parent;
+    if (while_previewing) while_previewing();
   }
 };
 

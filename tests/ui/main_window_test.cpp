@@ -7,7 +7,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
+#include <stdexcept>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/exceptions.h"
 #include "platform/qt/exception_box.h"
@@ -191,6 +197,53 @@ TEST_F(MainWindow, OtherPagesAndPageChangesByTheProgramCalculateNothing) {
   EXPECT_EQ(grid()->rowCount(), 0);
 }
 
+// The wheel over the tabs changes no page, so it cannot run the calculation either.
+TEST_F(MainWindow, TheWheelOverTheTabsChangesNoPage) {
+  click_tab("TabSheetInput");
+  enter("Ed_diameter", "0");  // a calculation would show its box
+  QTabBar* tabs = pages()->tabBar();
+  const QPoint at = tabs->tabRect(tabs->currentIndex()).center();
+  for (const int delta : {-120, 120}) {
+    QWheelEvent wheel(at, tabs->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &wheel);
+    EXPECT_EQ(page(), page("TabSheetInput")) << delta;
+  }
+  EXPECT_THAT(dialogs.log, IsEmpty());
+}
+
+// A click on a tab that fails before the page changes leaves nothing behind: the program's next
+// change of page is not taken for the user's.
+TEST_F(MainWindow, AClickThatFailsLeavesTheNextPageChangeToTheProgram) {
+  click_tab("TabSheetInput");
+  const auto failing = QObject::connect(pages()->tabBar(), &QTabBar::tabBarClicked,
+                                        [] { throw std::runtime_error("in the click"); });
+  {
+#ifdef __SANITIZE_ADDRESS__
+    // Qt's frames are built without clean-up on unwinding: what they hold while the exception
+    // passes through them is never freed. That is the test's doing, not a leak of the program.
+    const __lsan::ScopedDisabler own_leaks;
+#endif
+    EXPECT_THROW(click_tab("TabSheetHelp"), std::runtime_error);
+  }
+  QObject::disconnect(failing);
+  EXPECT_EQ(page(), page("TabSheetInput"));
+  pages()->setCurrentWidget(page("TabSheetOutput"));
+  EXPECT_EQ(text("TextZero"), " Zero  = ?");
+}
+
+// The main window owns the About box, and neither program-wide reference outlives its window.
+TEST(WindowLifetime, TheReferencesEndWithTheirWindows) {
+  {
+    TForm1 form;
+    EXPECT_EQ(Form1, &form);
+    ASSERT_NE(AboutBox, nullptr);
+    EXPECT_FALSE(AboutBox->isVisible());
+  }
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_EQ(AboutBox, nullptr);
+}
+
 TEST_F(MainWindow, KeyboardSkipsTheHiddenReportPage) {
   pages()->setCurrentWidget(page("TabSheetOutput"));
   QTest::keyClick(pages()->tabBar(), Qt::Key_Right);
@@ -287,6 +340,8 @@ TEST_F(MainWindow, RealBoxesShowTitleIconTextAndOneOkButton) {
   const Case cases[] = {
       {"0", "Error", "Invalid diameter (d) !"},
       {"abc", QApplication::applicationDisplayName(), "'abc' is not a valid floating point value."},
+      {"<b>x</b>", QApplication::applicationDisplayName(),
+       "'<b>x</b>' is not a valid floating point value."},
   };
   set_dialogs(nullptr);
   click_tab("TabSheetInput");
@@ -295,6 +350,7 @@ TEST_F(MainWindow, RealBoxesShowTitleIconTextAndOneOkButton) {
     enter("Ed_diameter", c.diameter);
     QString title, message;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
     QStringList buttons;
     bool modal = false;
     QTimer closer;
@@ -305,6 +361,7 @@ TEST_F(MainWindow, RealBoxesShowTitleIconTextAndOneOkButton) {
       title = box->windowTitle();
       message = box->text();
       icon = box->icon();
+      format = box->textFormat();
       modal = box->isModal();
       for (QAbstractButton* button : box->buttons()) buttons << button->text();
       box->button(QMessageBox::Ok)->click();
@@ -314,6 +371,7 @@ TEST_F(MainWindow, RealBoxesShowTitleIconTextAndOneOkButton) {
     EXPECT_EQ(title, c.title);
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(format, Qt::PlainText);  // the field's text as typed, not as markup
     EXPECT_TRUE(modal);
     EXPECT_EQ(buttons, QStringList{"OK"});
     EXPECT_EQ(page(), page("TabSheetInput"));

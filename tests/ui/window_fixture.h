@@ -32,15 +32,11 @@ class WindowTest : public ::testing::Test {
   WindowTest() {
     tank_state = TankState{};
     set_dialogs(&dialogs);
-    Form1 = &form;
-    AboutBox = &about_box;
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   ~WindowTest() override {
     set_dialogs(nullptr);
-    Form1 = nullptr;
-    AboutBox = nullptr;
     tank_state = TankState{};
   }
 
@@ -89,7 +85,7 @@ class WindowTest : public ::testing::Test {
 
   RecordingDialogs dialogs;
   TForm1 form;
-  TAboutBox about_box;
+  TAboutBox& about_box = *AboutBox;
 };
 
 }  // namespace fillmap::testing

@@ -15,6 +15,8 @@ namespace {
 void show_modal_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                     const QString& message) {
   QMessageBox box(icon, title, message, QMessageBox::Ok, parent);
+  // A message repeats what the user typed, which is shown as typed, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "platform/qt/dialogs.h"
+#include "platform/qt/exception_box.h"
 #include "platform/qt/report_engine.h"
 
 namespace fillmap {
@@ -20,17 +21,23 @@ void preview_report(const Report& report, QWidget* parent) {
   QPrintPreviewDialog preview(&printer, parent);
   preview.setWindowModality(Qt::NonModal);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* target) {
-    QPainter painter(target);
-    report.render(painter, QDateTime::currentDateTime());
+    run_handler([&] {
+      QPainter painter(target);
+      report.render(painter, QDateTime::currentDateTime());
+    });
   });
 
-  QAction* save = preview.findChild<QToolBar*>()->addAction("Save as PDF...");
-  QObject::connect(save, &QAction::triggered, [&] {
-    const QString path = dialogs().pdf_file_name(&preview);
-    if (!path.isEmpty() && !report.write_pdf(path, QDateTime::currentDateTime()))
-      dialogs().warning_box(&preview, "Save as PDF",
-                            "Cannot write " + QDir::toNativeSeparators(path) + ".");
-  });
+  if (auto* tools = preview.findChild<QToolBar*>()) {
+    QAction* save = tools->addAction("Save as PDF...");
+    QObject::connect(save, &QAction::triggered, [&] {
+      run_handler([&] {
+        const QString path = dialogs().pdf_file_name(&preview);
+        if (!path.isEmpty() && !report.write_pdf(path, QDateTime::currentDateTime()))
+          dialogs().warning_box(&preview, "Save as PDF",
+                                "Cannot write " + QDir::toNativeSeparators(path) + ".");
+      });
+    });
+  }
 
   QEventLoop until_closed;
   QObject::connect(&preview, &QDialog::finished, &until_closed, &QEventLoop::quit);
