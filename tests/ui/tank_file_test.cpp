@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "ui/application.h"
 #include "window_fixture.h"
 
 namespace fillmap::testing {
@@ -160,6 +161,36 @@ TEST_F(TankFiles, TheFileMenuListsTheLastFiveNewestFirstAndOpensThem) {
   enter("Ed_diameter", "1");
   first->trigger();
   EXPECT_EQ(field("Ed_diameter"), "6");
+}
+
+}  // namespace
+}  // namespace fillmap::testing
+
+namespace fillmap::testing {
+namespace {
+
+// `fillmap FILE`: the window starts with the tank of FILE in its fields.
+TEST(StartUp, OpensTheTankFileGivenOnTheCommandLine) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("pump.fillmap");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"fillmap": 1, "shape": 1, "diameter": "2", "cone": "0.5"})");
+  file.close();
+  RecordingDialogs dialogs;
+  set_dialogs(&dialogs);
+  QStringList fields;
+  run_program(
+      [&] {
+        for (const char* name : {"Ed_diameter", "Ed_length_cyl", "Ed_length_con"})
+          fields << Form1->findChild<QLineEdit*>(name)->text();
+        return 0;
+      },
+      path);
+  set_dialogs(nullptr);
+  tank_state = TankState{};
+  EXPECT_EQ(fields, QStringList({"2", "", "0.5"}));
+  EXPECT_THAT(dialogs.log, ::testing::IsEmpty());
 }
 
 }  // namespace
