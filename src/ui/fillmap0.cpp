@@ -267,10 +267,8 @@ void TForm1::SaveTankClick() {
   const QString suggested =
       recent_tanks_->paths().value(0, QDir::home().filePath(QStringLiteral("tank.fillmap")));
   const QString path = dialogs().save_file_name(this, title, suggested, tank_files);
-  const std::string contents = tank_file_contents(tank_texts());
   if (!path.isEmpty() &&
-      write_file(this, title, "tank file", path,
-                 QByteArray(contents.data(), static_cast<qsizetype>(contents.size()))))
+      write_file(this, title, "tank file", path, tank_file_contents(tank_texts())))
     recent_tanks_->add(path);
 }
 

@@ -18,10 +18,6 @@ std::string value_of(const QString& caption, const char* prefix) {
   return caption_value(caption.toStdString(), prefix);
 }
 
-QByteArray bytes(const std::string& text) {
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 TableTexts grid_table(const QAbstractItemModel& grid, const QString& shape,
@@ -52,13 +48,14 @@ void save_table_as(QWidget* parent, const TableTexts& table) {
                                QStringLiteral("CSV files (*.csv);;JSON files (*.json)"));
   if (path.isEmpty()) return;
   const bool json = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
-  write_file(parent, title, "table file", path, bytes(json ? table_json(table) : table_csv(table)));
+  write_file(parent, title, "table file", path, json ? table_json(table) : table_csv(table));
 }
 
 bool write_file(QWidget* parent, const QString& title, const char* kind, const QString& path,
-                const QByteArray& contents) {
+                const std::string& contents) {
   QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
+  const auto size = static_cast<qint64>(contents.size());
+  if (file.open(QIODevice::WriteOnly) && file.write(contents.data(), size) == size && file.commit())
     return true;
   dialogs().warning_box(parent, title,
                         QString::fromStdString(

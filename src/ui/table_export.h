@@ -3,8 +3,8 @@
 // text, or into a CSV or JSON file in exactly fillmap-table's formats. Every file the window
 // writes goes through write_file.
 
-#include <QByteArray>
 #include <QString>
+#include <string>
 
 #include "calibration/table_formats.h"
 
@@ -29,6 +29,6 @@ void save_table_as(QWidget* parent, const TableTexts& table);
 // was. A failure is told in one warning box titled `title`, naming the file as a `kind` ("tank
 // file"); returns whether the file was written.
 bool write_file(QWidget* parent, const QString& title, const char* kind, const QString& path,
-                const QByteArray& contents);
+                const std::string& contents);
 
 }  // namespace fillmap
