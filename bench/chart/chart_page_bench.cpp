@@ -22,11 +22,12 @@ using namespace fillmap;
 void BM_chart_page(benchmark::State& state) {
   const auto shape = static_cast<std::uint8_t>(state.range(0));
   testing::RecordingView fields;
-  fields.texts[ParameterField::diameter] = "2";
-  fields.texts[ParameterField::points] = "25";
-  if (shape != shape_spherical) fields.texts[ParameterField::length_cyl] = "10";
-  if (shape == shape_conical) fields.texts[ParameterField::length_con] = "1";
-  if (shape > shape_conical) fields.texts[ParameterField::angle] = "30";
+  // Whole strings are moved in: GCC 12 at -O3 warns wrongly about copying short literals here.
+  fields.texts[ParameterField::diameter] = std::string("2");
+  fields.texts[ParameterField::points] = std::string("25");
+  if (shape != shape_spherical) fields.texts[ParameterField::length_cyl] = std::string("10");
+  if (shape == shape_conical) fields.texts[ParameterField::length_con] = std::string("1");
+  if (shape > shape_conical) fields.texts[ParameterField::angle] = std::string("30");
   tank_state.tank_shape = shape;
   TMyDataSet table;
   if (!calculate(fields, table)) state.SkipWithError("the tank does not calculate");

@@ -10,8 +10,8 @@
 #include "platform/qt/data_source.h"
 #include "report/calibration_report.h"
 #include "store/my_dataset.h"
-#include "ui/recent_tanks.h"
 #include "ui/about.h"
+#include "ui/recent_tanks.h"
 #include "ui_fillmap0.h"
 
 namespace fillmap {
