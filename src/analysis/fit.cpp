@@ -7,7 +7,7 @@
 #include <boost/math/tools/minima.hpp>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <limits>
 
 #include "calibration/calibration.h"
 
@@ -145,9 +145,9 @@ LargestError line_error(const SampledCurve& curve, std::span<const Point> points
   const auto distance = [&](double input) {
     return -std::abs(line_at(points, input) - curve(input));
   };
-  const double low = SampledCurve::input_at(std::max(0, int(largest - series.begin()) - 1));
-  const double high =
-      SampledCurve::input_at(std::min(SampledCurve::steps, int(largest - series.begin()) + 1));
+  const auto step = static_cast<int>(largest - series.begin());
+  const double low = SampledCurve::input_at(std::max(0, step - 1));
+  const double high = SampledCurve::input_at(std::min(SampledCurve::steps, step + 1));
   std::uintmax_t iterations = 30;
   const auto [input, error] = boost::math::tools::brent_find_minima(
       distance, low, high, std::numeric_limits<double>::digits / 2, iterations);
