@@ -131,11 +131,12 @@ TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
   }
 }
 
-TEST_F(TableBesideTank, CheckLeavesTheTankStateOfTheCalculation) {
+TEST_F(TableBesideTank, OtherTablesLeaveTheTankStateOfTheCalculation) {
   calculate_tank(shape_spherical, {{points, "7"}});
   const TankState before = tank_state;
   const TankCheck tank(view, exact::ShallowEnds::stated);
   tank.check(table, {}, scratch);
+  tank.make_table(view, scratch, {Model::instrument, Spacing::optimal}, 3);
   EXPECT_EQ(tank_state.level_height, before.level_height);
   EXPECT_EQ(tank_state.level_volume, before.level_volume);
   EXPECT_EQ(tank_state.max_volume, before.max_volume);
