@@ -132,7 +132,8 @@ TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
 }
 
 TEST_F(TableBesideTank, OtherTablesLeaveTheTankStateOfTheCalculation) {
-  calculate_tank(shape_spherical, {{points, "7"}});
+  // Nine even steps end a float step above 1, so the last row stands above the sphere's top.
+  calculate_tank(shape_spherical, {{points, "9"}});
   const TankState before = tank_state;
   const TankCheck tank(view, exact::ShallowEnds::stated);
   tank.check(table, {}, scratch);
