@@ -62,7 +62,8 @@ std::vector<Point> printed_points(TDataSet& table) {
   return points;
 }
 
-// The calculations the advice runs leave the tank state of the calculation they follow.
+// The calculations behind other tables leave the tank state of the calculation they follow,
+// which the window and its report read.
 class KeepTankState {
  public:
   KeepTankState() : saved_(tank_state) {}
@@ -97,6 +98,7 @@ std::vector<float> TankCheck::inputs(Spacing spacing, int point_count) const {
 
 void TankCheck::make_table(CalculationView& view, TDataSet& table, TableKind kind,
                            int point_count) const {
+  const KeepTankState keep;
   const auto row_inputs = inputs(kind.spacing, point_count);
   PointsView points_view(fields_, point_count, &view);
   calculate(points_view, table, row_inputs);
@@ -136,7 +138,6 @@ Check TankCheck::check(TDataSet& table, TableKind kind, TDataSet& scratch) const
   }
   check.interpolation_error = line_error(curve_, check.table_points);
 
-  const KeepTankState keep;
   const auto points_of = [&](TableKind of, int points) {
     PointsView silent(fields_, points, nullptr);
     make_table(silent, scratch, of, points);

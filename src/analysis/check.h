@@ -69,12 +69,12 @@ class TankCheck {
   std::vector<float> inputs(Spacing spacing, int point_count) const;
 
   // Fills `table` with the table of `kind` and N points, and gives `view` its ZERO and SPAN
-  // captions and column titles, exactly as a calculation does.
+  // captions and column titles, exactly as a calculation does; the fields are read from the
+  // view given at construction. The tank state is left as it was.
   void make_table(CalculationView& view, TDataSet& table, TableKind kind, int point_count) const;
 
   // The table of `kind` in `table` beside the true tank. The advice makes tables of every N in
-  // `scratch`; the tank state is left as it was. A store without a table, or with Inputs of
-  // another spacing, raises Exception.
+  // `scratch`. A store without a table, or with Inputs of another spacing, raises Exception.
   Check check(TDataSet& table, TableKind kind, TDataSet& scratch) const;
 
  private:

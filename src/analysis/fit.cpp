@@ -7,7 +7,7 @@
 #include <boost/math/tools/minima.hpp>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <limits>
 
 #include "calibration/calibration.h"
 
@@ -137,22 +137,33 @@ std::vector<Point> line_error_series(const SampledCurve& curve, std::span<const 
 
 LargestError line_error(const SampledCurve& curve, std::span<const Point> points) {
   const auto series = line_error_series(curve, points);
+  const auto size_at = [&](int step) {
+    return std::abs(series[static_cast<std::size_t>(step)].value);
+  };
   const auto largest = std::max_element(series.begin(), series.end(), [](auto& a, auto& b) {
     return std::abs(a.value) < std::abs(b.value);
   });
   LargestError found{largest->value, largest->input};
-  // Between two steps the error can rise a little further: search the steps on either side.
+  // Between two steps the error can rise a little above the steps on either side, by far less
+  // than 1 % of the largest: every maximum that close to the largest is searched between its
+  // neighbouring steps.
   const auto distance = [&](double input) {
     return -std::abs(line_at(points, input) - curve(input));
   };
-  const double low = SampledCurve::input_at(std::max(0, int(largest - series.begin()) - 1));
-  const double high =
-      SampledCurve::input_at(std::min(SampledCurve::steps, int(largest - series.begin()) + 1));
-  std::uintmax_t iterations = 30;
-  const auto [input, error] = boost::math::tools::brent_find_minima(
-      distance, low, high, std::numeric_limits<double>::digits / 2, iterations);
-  if (-error * percent > std::abs(found.error_pct))
-    found = {(line_at(points, input) - curve(input)) * percent, input};
+  constexpr double near_largest = 0.99;
+  for (int step = 0; step <= SampledCurve::steps; ++step) {
+    const double size = size_at(step);
+    const bool peak = (step == 0 || size >= size_at(step - 1)) &&
+                      (step == SampledCurve::steps || size > size_at(step + 1));
+    if (!peak || !(size > 0) || size < near_largest * std::abs(found.error_pct)) continue;
+    std::uintmax_t iterations = 30;
+    const auto [input, error] = boost::math::tools::brent_find_minima(
+        distance, SampledCurve::input_at(std::max(0, step - 1)),
+        SampledCurve::input_at(std::min(SampledCurve::steps, step + 1)),
+        std::numeric_limits<double>::digits / 2, iterations);
+    if (-error * percent > std::abs(found.error_pct))
+      found = {(line_at(points, input) - curve(input)) * percent, input};
+  }
   return found;
 }
 

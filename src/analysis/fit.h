@@ -51,7 +51,7 @@ struct LargestError {
   double at_input = 0;
 };
 // The lines' largest distance from the curve over the whole level, found on every step and
-// refined around the largest.
+// refined between the steps around every maximum that comes near the largest.
 LargestError line_error(const SampledCurve& curve, std::span<const Point> points);
 
 // The lines' error at every step, in % of span: the series of an error chart.

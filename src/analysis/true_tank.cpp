@@ -27,7 +27,8 @@ TrueTank true_tank(CalculationView& fields, exact::ShallowEnds ends) {
                 ends};
   tank.h1 = static_cast<double>(state.min_signal);
   tank.h2 = static_cast<double>(state.max_signal);
-  tank.unit_factor = unit_factor_of(fields.size_unit_index(), fields.volume_unit_index());
+  tank.unit_factor =
+      static_cast<double>(unit_factor_of(fields.size_unit_index(), fields.volume_unit_index()));
   tank.volume_unit = fields.volume_unit_text();
   return tank;
 }

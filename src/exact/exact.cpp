@@ -68,11 +68,12 @@ class Model {
       default: {
         // In each slice across the axis the surface stands `wet` above the slice's lowest
         // point, measured in the slice's plane: h / cos a at the low end's rim, falling by
-        // tan a per unit of length up the axis.
+        // tan a per unit of length up the axis. A horizontal tank's two ends hold the same.
         const double wet0 = h / radius_ / cos_;
-        const double volume = detail::head_volume_below(head_, wet0, tan_) +
-                              detail::shell_volume(length_, tan_, wet0) +
-                              detail::head_volume_below(head_, wet0 - length_ * tan_, -tan_);
+        const double low_end = detail::head_volume_below(head_, wet0, tan_);
+        const double high_end =
+            tan_ == 0 ? low_end : detail::head_volume_below(head_, wet0 - length_ * tan_, -tan_);
+        const double volume = low_end + detail::shell_volume(length_, tan_, wet0) + high_end;
         // Rounding in the pieces must not carry the sum past the full tank.
         return std::min(radius_ * radius_ * radius_ * volume, full_);
       }

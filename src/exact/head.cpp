@@ -82,8 +82,9 @@ double head_reach(const Head& head, double sin_a, double cos_a) {
   double reach = cos_a;
   for (int i = 0; i < head.count; ++i) {
     const Arc& arc = head.arcs[i];
-    // The point of the whole ellipse furthest in that direction, kept on the arc: the profile
-    // is concave, so the kept point is the arc's furthest.
+    // The point of the whole ellipse furthest in that direction, kept on the arc: along the arc
+    // the reach rises up to that point and falls beyond it, so the kept point is the arc's
+    // furthest.
     const double psi =
         std::clamp(std::atan2(arc.semi_t * sin_a, arc.semi_w * cos_a), arc.from, arc.to);
     reach = std::max(reach, arc.depth(psi) * sin_a + arc.radius(psi) * cos_a);

@@ -41,8 +41,8 @@ double integrate_wetted(const F& f, double a, double b, bool touch_a, bool touch
     return f(a + width * m) * (slope * width);
   };
   // Gauss-Kronrod judges its error by the 7-point Gauss rule's departure from the 15-point
-  // result, which is itself far more accurate: asking 1e-8 of that estimate leaves about 1e-13
-  // of the end's volume.
+  // result, which is itself far more accurate: asking 1e-8 of that estimate leaves less than
+  // 1e-12 of the end's volume, against a tolerance of 1e-14 at twenty times the cost.
   constexpr unsigned max_depth = 10;
   constexpr double tolerance = 1e-8;
   return boost::math::quadrature::gauss_kronrod<double, 15>::integrate(mapped, 0.0, 1.0, max_depth,

@@ -131,11 +131,13 @@ TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
   }
 }
 
-TEST_F(TableBesideTank, CheckLeavesTheTankStateOfTheCalculation) {
-  calculate_tank(shape_spherical, {{points, "7"}});
+TEST_F(TableBesideTank, OtherTablesLeaveTheTankStateOfTheCalculation) {
+  // Nine even steps end a float step above 1, so the last row stands above the sphere's top.
+  calculate_tank(shape_spherical, {{points, "9"}});
   const TankState before = tank_state;
   const TankCheck tank(view, exact::ShallowEnds::stated);
   tank.check(table, {}, scratch);
+  tank.make_table(view, scratch, {Model::instrument, Spacing::optimal}, 3);
   EXPECT_EQ(tank_state.level_height, before.level_height);
   EXPECT_EQ(tank_state.level_volume, before.level_volume);
   EXPECT_EQ(tank_state.max_volume, before.max_volume);
