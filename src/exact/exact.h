@@ -34,6 +34,16 @@ struct Extent {
   double highest = 0;
 };
 
+// The tanks these routines answer for: a shape code 0..5; a diameter d, and for shapes 1..5 a
+// length L, between min_dimension and max_dimension; for shape 1 a cone L1 of 0 or in that range;
+// for shapes 2..5 an angle from 0 to below pi/2; for shape 3 one of the three ShallowEnds.
+// Fields a shape does not use are ignored. Every such tank gives finite answers for finite
+// arguments; for any other tank every routine below answers NaN. The range of sizes is far wider
+// than the calculation's 32-bit fields can hold, yet keeps every volume a finite double.
+inline constexpr double min_dimension = 1e-100;
+inline constexpr double max_dimension = 1e100;
+bool valid(const Tank& tank);
+
 // H as the calculation defines it: the height the table's level 1 stands for.
 double table_height(const Tank& tank);
 
@@ -43,11 +53,12 @@ Extent extent(const Tank& tank);
 double full_volume(const Tank& tank);
 
 // The liquid below the horizontal surface at `height`: 0 at or below the lowest point, the full
-// volume at or above the highest; never decreasing in between.
+// volume at or above the highest; never decreasing in between. NaN for a NaN height.
 double volume_below(const Tank& tank, double height);
 
 // The height at which the tank holds `volume`, 0 <= volume <= full_volume(tank); the inverse of
-// volume_below.
+// volume_below. A volume of 0 or less gives the lowest point, one of the full volume or more the
+// highest; NaN gives NaN.
 double level_for_volume(const Tank& tank, double volume);
 
 }  // namespace fillmap::exact

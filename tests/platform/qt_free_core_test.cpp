@@ -15,7 +15,7 @@ TEST(QtFreeCore, NoCoreSourceIncludesAQtHeader) {
   const std::regex qt_include(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt|platform/qt/|ui/|report/))");
   int files = 0;
   for (const char* folder :
-       {"src/platform", "src/geometry", "src/calibration", "src/store", "src/cli"}) {
+       {"src/platform", "src/geometry", "src/calibration", "src/store", "src/exact", "src/cli"}) {
     for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
       if (!entry.is_regular_file()) continue;  // src/platform/qt is the Qt side
       ++files;
