@@ -6,7 +6,9 @@ FUZZ     ?= build-fuzz
 FUZZTIME ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: deps build run test package bench sanitize fuzz screenshots format clean
+SOAK     ?= 20000
+
+.PHONY: deps build run test package bench sanitize soak fuzz screenshots format clean
 
 deps:
 	@scripts/install-deps
@@ -34,14 +36,17 @@ bench: deps
 	cmake --build $(BENCH)
 	@for b in $(BENCH)/bench/bench_* $(BENCH)/bench/*/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
 
+# The sanitizer options live in the asan test preset, so that `ctest --preset asan` is this.
 sanitize: deps
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFILLMAP_SANITIZE=ON
-	cmake --build $(ASAN)
-	cd $(ASAN) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure --timeout 600
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+# The soak test of the window under the sanitizers, with $(SOAK) random actions.
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan --target fillmap_soak
+	FILLMAP_SOAK_ACTIONS=$(SOAK) ctest --preset asan -R '^soak$$' --verbose
 
 fuzz: deps
 	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

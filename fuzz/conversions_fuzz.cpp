@@ -1,4 +1,4 @@
-// Any text through the number conversions: either a value or the documented error, never a
+// Any text through the number conversions: either a value or its conversion error, never a
 // crash; and every value read back prints without trouble.
 
 #include <cstddef>

@@ -1,7 +1,9 @@
 // How long the window program takes from process start until its main window is shown and the
-// event loop is idle, beside a bare Qt Widgets window of the same size: the difference is what
-// FILLMAP's own start-up costs, the rest is Qt's. Every start is a fresh process on the offscreen
-// platform; the harnesses stamp the moment they go idle and their resident memory.
+// event loop is idle, beside a bare Qt Widgets window of the same size that shows one label and
+// one SVG picture: the difference is what FILLMAP's own start-up costs, the rest is what any
+// window with text and a picture pays. The goal is at most 1.3 times the bare window's start. Every
+// start is a fresh process on the offscreen platform; the harnesses stamp the moment they go idle
+// and their resident memory.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

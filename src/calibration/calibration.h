@@ -10,6 +10,7 @@
 namespace fillmap {
 
 class TDataSet;
+struct TankState;
 
 // Texts the window and the report share with the calculation.
 inline constexpr const char* zero_prefix = " Zero  = ";
@@ -31,5 +32,23 @@ void generate_table(CalculationView& view, TDataSet& table, float max_height, in
 
 // The fixed text of every number FILLMAP shows: seven significant digits, three decimals.
 std::string fixed_text(extended value);
+
+// SPAN, the volume between the two signal heights. It stays extended: the output page and the
+// report print it without rounding it to a float first.
+extended span_volume(const TankState& tank);
+
+// The numbers of the report's title band as fixed texts: the dimensions and heights in size
+// units, the angle back in degrees, ZERO and SPAN in volume units.
+struct ReportFigures {
+  std::string diameter;
+  std::string length_cyl;
+  std::string length_con;
+  std::string angle_degrees;
+  std::string min_signal;
+  std::string max_signal;
+  std::string zero;
+  std::string span;
+};
+ReportFigures report_figures(const TankState& tank);
 
 }  // namespace fillmap

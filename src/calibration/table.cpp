@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calibration/calibration.h"
+#include "calibration/table_description.h"
 #include "geometry/geometry.h"
 #include "platform/conversions.h"
 #include "platform/dataset.h"
@@ -19,7 +20,8 @@ constexpr std::array<float, 10> size_factors = {1.0f, 0.3048f, 1, 1, 1, 1, 1, 1,
 constexpr std::array<float, 10> volume_factors = {
     1.0f, 0.001f, 0.0037854109f, 0.02831685f, 1, 1, 1, 1, 1, 1};
 
-constexpr int field_width = 11;
+// 180/pi, the extended constant that turns the stored angle back into degrees.
+constexpr extended degrees_per_radian = 57.29577951308232L;
 
 float unit_factor_of(int size_index, int volume_index) {
   if (size_index < 0 || size_index >= static_cast<int>(size_factors.size()) || volume_index < 0 ||
@@ -63,7 +65,7 @@ void generate_table(CalculationView& view, TDataSet& table, float max_height, in
   };
   tank.zero_volume = volume_at(min_level);
   tank.max_volume = volume_at(max_level);
-  const extended span = static_cast<extended>(tank.max_volume) - tank.zero_volume;
+  const extended span = span_volume(tank);
   view.set_zero_caption(zero_prefix + fixed_text(tank.zero_volume));
   view.set_span_caption(span_prefix + fixed_text(span));
 
@@ -82,17 +84,31 @@ void generate_table(CalculationView& view, TDataSet& table, float max_height, in
         round_to_float((static_cast<extended>(tank.level_volume) - tank.zero_volume) / span);
     table.Open();
     table.Append();
-    table.FieldByName("Point").SetAsString(stored_text(point_text(row, row_count)));
-    table.FieldByName("Input").SetAsString(stored_text(fixed_text(input)));
-    table.FieldByName("Output").SetAsString(stored_text(fixed_text(output)));
-    table.FieldByName("Height").SetAsString(stored_text(fixed_text(tank.level_height)));
-    table.FieldByName("Volume").SetAsString(stored_text(fixed_text(tank.level_volume)));
+    const std::string texts[] = {point_text(row, row_count), fixed_text(input), fixed_text(output),
+                                 fixed_text(tank.level_height), fixed_text(tank.level_volume)};
+    for (std::size_t field = 0; field < table_columns.size(); ++field)
+      table.FieldByName(table_columns[field].field).SetAsString(stored_text(texts[field]));
     table.Post();
     input = round_to_float(input + step);
   }
 
-  view.set_column_title(3, "Height (" + view.size_unit_text() + ")");
-  view.set_column_title(4, "Volume (" + view.volume_unit_text() + ")");
+  view.set_column_title(height_column, title_with_unit(height_column, view.size_unit_text()));
+  view.set_column_title(volume_column, title_with_unit(volume_column, view.volume_unit_text()));
+}
+
+extended span_volume(const TankState& tank) {
+  return static_cast<extended>(tank.max_volume) - tank.zero_volume;
+}
+
+ReportFigures report_figures(const TankState& tank) {
+  return {fixed_text(tank.diameter),
+          fixed_text(tank.length_cyl),
+          fixed_text(tank.length_con),
+          fixed_text(static_cast<extended>(tank.angle) * degrees_per_radian),
+          fixed_text(tank.min_signal),
+          fixed_text(tank.max_signal),
+          fixed_text(tank.zero_volume),
+          fixed_text(span_volume(tank))};
 }
 
 }  // namespace fillmap

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calibration/calibration.h"
+#include "calibration/table_description.h"
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
@@ -24,9 +25,8 @@ constexpr int exit_validation = 1;
 constexpr int exit_error = 2;
 constexpr int exit_usage = 64;
 
-const std::vector<std::string> size_units = {"meters", "feet"};
-const std::vector<std::string> volume_units = {"m3", "liters", "US gal", "ft3"};
-const std::vector<std::string> field_names = {"Point", "Input", "Output", "Height", "Volume"};
+const std::vector<std::string> size_unit_items(size_units.begin(), size_units.end());
+const std::vector<std::string> volume_unit_items(volume_units.begin(), volume_units.end());
 
 struct Options {
   int shape = 0;
@@ -40,6 +40,12 @@ struct Options {
   std::string format = "text";
 };
 
+std::vector<std::string> column_titles() {
+  std::vector<std::string> titles;
+  for (const TableColumn& column : table_columns) titles.emplace_back(column.title);
+  return titles;
+}
+
 int position_of(const std::vector<std::string>& items, const std::string& item) {
   return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
 }
@@ -51,9 +57,9 @@ class OptionsView : public CalculationView {
   explicit OptionsView(const Options& options) : options_(options) {}
 
   std::string field_text(ParameterField field) override { return options_.fields.at(field); }
-  int size_unit_index() override { return position_of(size_units, options_.size); }
+  int size_unit_index() override { return position_of(size_unit_items, options_.size); }
   std::string size_unit_text() override { return options_.size; }
-  int volume_unit_index() override { return position_of(volume_units, options_.volume); }
+  int volume_unit_index() override { return position_of(volume_unit_items, options_.volume); }
   std::string volume_unit_text() override { return options_.volume; }
   void set_active_page(Page) override {}
   void focus_field(ParameterField) override {}
@@ -66,7 +72,7 @@ class OptionsView : public CalculationView {
   }
 
   std::string error, zero, span;
-  std::vector<std::string> columns = {"Point", "Input (norm)", "Output (norm)", "Height", "Volume"};
+  std::vector<std::string> columns = column_titles();
 
  private:
   const Options& options_;
@@ -76,7 +82,8 @@ std::vector<std::vector<std::string>> read_rows(TDataSet& table) {
   std::vector<std::vector<std::string>> rows;
   for (table.First(); !table.Eof(); table.Next()) {
     auto& row = rows.emplace_back();
-    for (const auto& name : field_names) row.push_back(table.FieldByName(name).AsString());
+    for (const TableColumn& column : table_columns)
+      row.push_back(table.FieldByName(column.field).AsString());
   }
   return rows;
 }
@@ -202,10 +209,10 @@ int main(int argc, char** argv) {
     app.add_option(texts[i].first, options.fields[texts[i].second], descriptions[i])
         ->capture_default_str();
   app.add_option("--size", options.size, "size unit")
-      ->check(CLI::IsMember(size_units))
+      ->check(CLI::IsMember(size_unit_items))
       ->capture_default_str();
   app.add_option("--volume", options.volume, "volume unit")
-      ->check(CLI::IsMember(volume_units))
+      ->check(CLI::IsMember(volume_unit_items))
       ->capture_default_str();
   app.add_option("--format", options.format, "output format")
       ->check(CLI::IsMember({"text", "csv", "json"}))

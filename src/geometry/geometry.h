@@ -2,7 +2,7 @@
 // Level-to-volume geometry of the six tank shapes. Every routine works on the dimensions in
 // `tank_state` (size units) and a normalized level p (0 at the tank's lowest point, 1 at its
 // maximum height H). Intermediates are extended; results are rounded once to 32-bit floats at
-// the points documented beside each routine, because the digits of the tables depend on them.
+// the points noted beside each routine, because the digits of the tables depend on them.
 // The routines validate nothing: the calculation admits only d > 0, L > 0, L1 >= 0 and
 // 0 <= angle < pi/2 before it asks for a volume.
 

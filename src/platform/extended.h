@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic every number of FILLMAP goes through: formulas are carried in the 80-bit
-// extended type and rounded into 32-bit floats only at the documented points. Division by zero,
+// extended type and rounded into 32-bit floats only where a formula rounds. Division by zero,
 // invalid operations and overflow are faults that end the running handler; underflow and inexact
 // results pass silently.
 

@@ -1,5 +1,7 @@
 #include "report/calibration_report.h"
 
+#include "calibration/table_description.h"
+
 namespace fillmap {
 
 namespace {
@@ -29,11 +31,15 @@ ElementPlace column_title(qreal left, qreal width) {
   return in_box(left, 2.12, width, 10.58, Qt::AlignHCenter, true);
 }
 
+QString title_of(int column) { return QString::fromLatin1(table_columns[column].title); }
+
 // A field of the current record, right-aligned so that every value ends at the box's right
 // edge.
 ElementPlace column_value(qreal left, qreal width) {
   return in_box(left, 0, width, 4.76, Qt::AlignRight, true);
 }
+
+const char* field_of(int column) { return table_columns[column].field; }
 
 }  // namespace
 
@@ -53,16 +59,16 @@ TCalibrationReport::TCalibrationReport(TDataSet& table)
       QRLbZero("", at_right(40.22, 4.50), arial(10)),
       QRLbMaxSignal("", at_left(46.57, 4.50), base_font()),
       QRLbSpan("", at_right(46.57, 4.50), arial(10)),
-      QRLabel6("Point", column_title(12.70, 14.55), arial(10, bold)),
-      QRLabel2("Input (norm)", column_title(43.39, 15.08), arial(10, bold)),
-      QRLabel3("Output (norm)", column_title(76.20, 14.55), arial(10, bold)),
+      QRLabel6(title_of(0), column_title(12.70, 14.55), arial(10, bold)),
+      QRLabel2(title_of(1), column_title(43.39, 15.08), arial(10, bold)),
+      QRLabel3(title_of(2), column_title(76.20, 14.55), arial(10, bold)),
       QRLbHeight("", column_title(106.89, 15.61), arial(10, bold)),
       QRLbVolume("", column_title(137.58, 15.61), arial(10, bold)),
-      QRDBText5("Point", column_value(16.93, 8.47), base_font()),
-      QRDBText1("Input", column_value(49.74, 7.41), base_font()),
-      QRDBText2("Output", column_value(78.32, 10.58), base_font()),
-      QRDBText3("Height", column_value(111.13, 10.05), base_font()),
-      QRDBText4("Volume", column_value(140.76, 11.64), base_font()),
+      QRDBText5(field_of(0), column_value(16.93, 8.47), base_font()),
+      QRDBText1(field_of(1), column_value(49.74, 7.41), base_font()),
+      QRDBText2(field_of(2), column_value(78.32, 10.58), base_font()),
+      QRDBText3(field_of(height_column), column_value(111.13, 10.05), base_font()),
+      QRDBText4(field_of(volume_column), column_value(140.76, 11.64), base_font()),
       QRMemo1(
           "Input (norm) and Output (norm) are normalized non-linearity correction values "
           "between 0 and 1 which are programmed into the Norvale Model Ostra together with "

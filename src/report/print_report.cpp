@@ -3,42 +3,39 @@
 #include <QDateTime>
 
 #include "calibration/calibration.h"
+#include "calibration/table_description.h"
 #include "geometry/tank_state.h"
 
 namespace fillmap {
 
 namespace {
 
-// 180/pi, the extended constant that turns the stored angle back into degrees.
-constexpr extended degrees_per_radian = 57.29577951308232L;
-
-QString fixed(extended value) { return QString::fromStdString(fixed_text(value)); }
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
 void report_captions(TCalibrationReport& report, const ReportWindowTexts& texts) {
-  const TankState& tank = tank_state;
-  const auto length = [&](const QString& label, float value) {
-    return label + " - " + fixed(value) + ' ' + texts.size_unit;
+  const ReportFigures figures = report_figures(tank_state);
+  const auto length = [&](const QString& label, const std::string& value) {
+    return label + " - " + text_of(value) + ' ' + texts.size_unit;
   };
-  const auto volume = [&](const char* name, extended value) {
-    return name + fixed(value) + ' ' + texts.volume_unit;
+  const auto volume = [&](const char* name, const std::string& value) {
+    return name + text_of(value) + ' ' + texts.volume_unit;
+  };
+  const auto unit_title = [](int column, const QString& unit) {
+    return text_of(title_with_unit(column, unit.toStdString()));
   };
   report.QRLbTankShape.caption = texts.tank_shape + " tank";
-  report.QRLbDiameter.caption = length(texts.diameter, tank.diameter);
-  report.QRLbLenCylinder.caption = length(texts.length_cyl, tank.length_cyl);
-  report.QRLbLenCone.caption = length(texts.length_con, tank.length_con);
-  report.QRLbAngle.caption = texts.angle + " (x) - " +
-                             fixed(static_cast<extended>(tank.angle) * degrees_per_radian) +
-                             " degrees";
-  report.QRLbMinSignal.caption = length(texts.min_signal, tank.min_signal);
-  report.QRLbMaxSignal.caption = length(texts.max_signal, tank.max_signal);
-  report.QRLbZero.caption = volume("ZERO - ", tank.zero_volume);
-  // SPAN is not rounded to a float before its text, as on the output page.
-  report.QRLbSpan.caption =
-      volume("SPAN - ", static_cast<extended>(tank.max_volume) - tank.zero_volume);
-  report.QRLbHeight.caption = "Height (" + texts.size_unit + ")";
-  report.QRLbVolume.caption = "Volume (" + texts.volume_unit + ")";
+  report.QRLbDiameter.caption = length(texts.diameter, figures.diameter);
+  report.QRLbLenCylinder.caption = length(texts.length_cyl, figures.length_cyl);
+  report.QRLbLenCone.caption = length(texts.length_con, figures.length_con);
+  report.QRLbAngle.caption = texts.angle + " (x) - " + text_of(figures.angle_degrees) + " degrees";
+  report.QRLbMinSignal.caption = length(texts.min_signal, figures.min_signal);
+  report.QRLbMaxSignal.caption = length(texts.max_signal, figures.max_signal);
+  report.QRLbZero.caption = volume("ZERO - ", figures.zero);
+  report.QRLbSpan.caption = volume("SPAN - ", figures.span);
+  report.QRLbHeight.caption = unit_title(height_column, texts.size_unit);
+  report.QRLbVolume.caption = unit_title(volume_column, texts.volume_unit);
 }
 
 void print_report(const std::function<bool()>& calculate, TCalibrationReport& report,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "calibration/table_description.h"
 #include "platform/exceptions.h"
 
 namespace fillmap {
@@ -15,9 +16,7 @@ namespace {
 // fixes as little-endian.
 static_assert(std::endian::native == std::endian::little);
 
-constexpr const char* field_names[] = {"Point", "Input", "Output", "Height", "Volume"};
-constexpr int field_size = 11;
-constexpr std::int32_t text_size = field_size * static_cast<std::int32_t>(std::size(field_names));
+constexpr std::int32_t text_size = field_width * static_cast<std::int32_t>(table_columns.size());
 constexpr std::int32_t bookmark_size = sizeof(std::int32_t);
 // The text, the bookmark and the bookmark flag.
 constexpr std::int32_t buffer_size = text_size + bookmark_size + 1;
@@ -151,8 +150,8 @@ void TMyDataSet::InternalHandleException() { ApplicationHandleException(std::cur
 
 void TMyDataSet::InternalInitFieldDefs() {
   FieldDefs().clear();
-  for (const char* name : field_names) {
-    FieldDefs().push_back({name, TFieldType::ftString, field_size});
+  for (const TableColumn& column : table_columns) {
+    FieldDefs().push_back({column.field, TFieldType::ftString, field_width});
   }
 }
 

@@ -16,7 +16,10 @@ TAboutBox::TAboutBox(QWidget* parent)
   // Closing the main window ends the program, even while this box is shown.
   setAttribute(Qt::WA_QuitOnClose, false);
   connect_handler(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+  AboutBox = this;
 }
+
+TAboutBox::~TAboutBox() { AboutBox = nullptr; }
 
 void TAboutBox::OKButtonClick() { setVisible(false); }
 

@@ -13,12 +13,13 @@ class TAboutBox : public QDialog, private Ui::TAboutBox {
 
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
+  ~TAboutBox() override;
 
  private:
   void OKButtonClick();
 };
 
-// The one About box, from start-up to exit.
+// The one About box while it exists: its constructor sets it and its destructor clears it.
 extern TAboutBox* AboutBox;
 
 }  // namespace fillmap

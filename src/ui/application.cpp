@@ -8,7 +8,6 @@
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/qt/exception_box.h"
-#include "ui/about.h"
 #include "ui/fillmap0.h"
 
 namespace fillmap {
@@ -33,8 +32,9 @@ void take_decimal_separator_from_locale() {
 }  // namespace
 
 void set_up_application() {
+  // No display name: Qt would add it to every window title, and the calculation's box would
+  // read "Error — FILLMAP". Where a title is wanted, the application name stands in for it.
   QApplication::setApplicationName(QStringLiteral("FILLMAP"));
-  QApplication::setApplicationDisplayName(QStringLiteral("FILLMAP"));
   QApplication::setApplicationVersion(QStringLiteral(FILLMAP_VERSION));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/fillmap.svg")));
   substitute_fonts();
@@ -47,10 +47,7 @@ int run_program(const std::function<int()>& event_loop) {
   tank_state.tank_shape = shape_spherical;
   set_up_application();
   TForm1 main_window;
-  Form1 = &main_window;
-  TAboutBox about_box;
-  AboutBox = &about_box;
-  Form1->show();
+  main_window.show();
   return event_loop();
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "calibration/calibration.h"
+#include "calibration/table_description.h"
 #include "geometry/tank_state.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
-#include "platform/qt/report_preview.h"
+#include "platform/scope_exit.h"
 #include "report/print_report.h"
-#include "ui/about.h"
 #include "ui/form_layout.h"
 
 namespace fillmap {
@@ -82,6 +82,7 @@ class TForm1::View final : public CalculationView {
 };
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  Form1 = this;
   setupUi(this);
   apply_form_layout(this);
   // The client area is the page control's design size, below the menu bar.
@@ -92,15 +93,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   for (int code = 0; code < shape_items.size(); ++code)
     GroupTankShapeItems->setId(shape_items[code], code);
 
-  // The grid's columns: field, title and bold cells, then their widths.
-  DataSource1.setColumns({{"Point", "Point", false},
-                          {"Input", "Input (norm)", true},
-                          {"Output", "Output (norm)", true},
-                          {"Height", "Height", false},
-                          {"Volume", "Volume", false}});
+  for (const char* unit : size_units) SizeUnits->addItem(QString::fromLatin1(unit));
+  for (const char* unit : volume_units) VolumeUnits->addItem(QString::fromLatin1(unit));
+
+  // The grid's columns: the table's fields and titles, the normalized values in bold.
+  constexpr bool bold[] = {false, true, true, false, false};
+  constexpr int widths[] = {35, 82, 82, 84, 84};
+  static_assert(std::size(bold) == table_columns.size() && std::size(widths) == std::size(bold));
+  QList<TColumn> columns;
+  for (std::size_t i = 0; i < table_columns.size(); ++i)
+    columns.append({QString::fromLatin1(table_columns[i].field),
+                    QString::fromLatin1(table_columns[i].title), bold[i]});
+  DataSource1.setColumns(columns);
   DBGrid1->setModel(&DataSource1);
-  for (int column = 0; const int width : {35, 82, 82, 84, 84})
-    DBGrid1->setColumnWidth(column++, width);
+  for (int column = 0; const int width : widths) DBGrid1->setColumnWidth(column++, width);
   DBGrid1->verticalHeader()->setFixedWidth(11);  // the row-indicator column
   DBGrid1->setItemDelegate(new GridCells(DBGrid1));
 
@@ -115,7 +121,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   });
 
   FormCreate();
+  about_box_ = std::make_unique<TAboutBox>();
 }
+
+TForm1::~TForm1() { Form1 = nullptr; }
 
 bool TForm1::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) run_handler([this] { FormActivate(); });
@@ -179,7 +188,13 @@ void TForm1::PrintClick() {
                                 SizeUnits->currentText(),
                                 VolumeUnits->currentText()};
   print_report([&] { return fillmap::calculate(view, Table1); }, QuickRep1, texts,
-               [this] { show_preview(QuickRep1, this); });
+               [this] {
+                 // While the preview shows the store, "&Report" cannot open a second one and a
+                 // change of shape cannot close the store under it.
+                 set_enabled({BtnReport, GroupTankShape}, false);
+                 const ScopeExit enable([this] { set_enabled({BtnReport, GroupTankShape}, true); });
+                 dialogs().preview(QuickRep1, this);
+               });
 }
 
 void TForm1::show_shape_name() {

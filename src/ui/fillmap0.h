@@ -3,10 +3,12 @@
 // user's move to the output page, the shape panel of the input page, and the report button.
 
 #include <QMainWindow>
+#include <memory>
 
 #include "platform/qt/data_source.h"
 #include "report/calibration_report.h"
 #include "store/my_dataset.h"
+#include "ui/about.h"
 #include "ui_fillmap0.h"
 
 namespace fillmap {
@@ -17,7 +19,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   Q_OBJECT
 
  public:
+  // Creates the window, runs FormCreate, then creates the hidden About box it owns.
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
  protected:
   bool event(QEvent* event) override;
@@ -50,9 +54,10 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   TDataSource DataSource1{Table1};
   // The calibration report over Table1, which "&Report" fills and previews.
   TCalibrationReport QuickRep1{Table1};
+  std::unique_ptr<TAboutBox> about_box_;
 };
 
-// The one main window, from start-up to exit.
+// The one main window while it exists: its constructor sets it and its destructor clears it.
 extern TForm1* Form1;
 
 }  // namespace fillmap

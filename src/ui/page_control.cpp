@@ -1,18 +1,21 @@
 #include "ui/page_control.h"
 
 #include <QTabBar>
+#include <QWheelEvent>
 #include <utility>
+
+#include "platform/scope_exit.h"
 
 namespace fillmap {
 
 template <typename Deliver>
 void PageControl::as_user(Deliver deliver) {
   user_input_ = true;
+  const ScopeExit reset([this] { user_input_ = false; });
   deliver();
-  user_input_ = false;
 }
 
-// The tabs themselves: a click, a key or the wheel on them is the user's.
+// The tabs themselves: a click or a key on them is the user's. The wheel changes no page.
 class PageControl::TabBar final : public QTabBar {
  public:
   explicit TabBar(PageControl& pages) : QTabBar(&pages), pages_(pages) {}
@@ -24,9 +27,7 @@ class PageControl::TabBar final : public QTabBar {
   void keyPressEvent(QKeyEvent* event) override {
     pages_.as_user([&] { QTabBar::keyPressEvent(event); });
   }
-  void wheelEvent(QWheelEvent* event) override {
-    pages_.as_user([&] { QTabBar::wheelEvent(event); });
-  }
+  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 
  private:
   PageControl& pages_;

@@ -1,5 +1,6 @@
 // The table stage: captions, rows and column titles, byte for byte.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "calibration/calibration.h"
+#include "calibration/table_description.h"
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
@@ -24,8 +26,7 @@ std::vector<Row> rows_of(TDataSet& table) {
   std::vector<Row> rows;
   for (table.First(); !table.Eof(); table.Next()) {
     Row row;
-    const char* names[] = {"Point", "Input", "Output", "Height", "Volume"};
-    for (int i = 0; i < 5; ++i) row[i] = table.FieldByName(names[i]).AsString();
+    for (int i = 0; i < 5; ++i) row[i] = table.FieldByName(table_columns[i].field).AsString();
     rows.push_back(row);
   }
   return rows;
@@ -180,6 +181,67 @@ TEST_F(GenerateTable, EqualVolumesFaultAtTheFirstRowAndKeepWhatWasDone) {
                                              "span  Span = 0.000"};
   EXPECT_EQ(view.log, expected);  // no column titles, the output page stays
   EXPECT_FALSE(table.Active());   // emptied and closed
+}
+
+// The one description every writer reads: the store's fields, the titles and the unit lists.
+TEST(TableDescription, NamesTheFieldsTitlesAndUnitsEveryWriterShows) {
+  using ::testing::ElementsAre;
+  using ::testing::StrEq;
+  std::vector<std::string> fields, titles;
+  for (const TableColumn& column : table_columns) {
+    fields.emplace_back(column.field);
+    titles.emplace_back(column.title);
+  }
+  EXPECT_THAT(fields, ElementsAre("Point", "Input", "Output", "Height", "Volume"));
+  EXPECT_THAT(titles, ElementsAre("Point", "Input (norm)", "Output (norm)", "Height", "Volume"));
+  EXPECT_THAT(size_units, ElementsAre(StrEq("meters"), StrEq("feet")));
+  EXPECT_THAT(volume_units,
+              ElementsAre(StrEq("m3"), StrEq("liters"), StrEq("US gal"), StrEq("ft3")));
+  EXPECT_EQ(title_with_unit(height_column, "feet"), "Height (feet)");
+  EXPECT_EQ(title_with_unit(volume_column, "US gal"), "Volume (US gal)");
+
+  // The store holds exactly these fields, each an 11-character text.
+  TMyDataSet table;
+  table.Open();
+  table.Append();
+  for (const TableColumn& column : table_columns)
+    table.FieldByName(column.field).SetAsString(std::string(field_width, 'x'));
+  table.Post();
+  for (const TableColumn& column : table_columns)
+    EXPECT_EQ(table.FieldByName(column.field).AsString(), std::string(field_width, 'x'));
+}
+
+// The numbers of the report's title band, from the tank state as a calculation leaves it: d, L,
+// L1, the angle in degrees, h1, h2, ZERO and SPAN.
+TEST(ReportFigures, TurnTheAngleIntoDegreesAndKeepSpanExtended) {
+  struct Case {
+    const char* name;
+    TankState tank;
+    std::vector<std::string> figures;
+  };
+  const float thirty_degrees = static_cast<float>(30 * 0.017453292519943295L);
+  const Case cases[] = {
+      {"start values",
+       {.diameter = 10, .max_signal = 10, .max_volume = 523.5988f},
+       {"10.000", "0.000", "0.000", "0.000", "0.000", "10.000", "0.000", "523.599"}},
+      {"inclined by 30 degrees",
+       {.diameter = 2, .angle = thirty_degrees, .length_cyl = 10, .min_signal = 0.5f},
+       {"2.000", "10.000", "0.000", "30.000", "0.500", "0.000", "0.000", "0.000"}},
+      // As a float, the span 8388608.5 would round to 8388608.
+      {"span not rounded to a float",
+       {.zero_volume = 0.5f, .max_volume = 8388609},
+       {"0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.500", "8388609.000"}},
+      {"eight digits in the general form",
+       {.max_volume = 14137167},
+       {"0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "1.413717E7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReportFigures f = report_figures(c.tank);
+    EXPECT_EQ((std::vector<std::string>{f.diameter, f.length_cyl, f.length_con, f.angle_degrees,
+                                        f.min_signal, f.max_signal, f.zero, f.span}),
+              c.figures);
+  }
 }
 
 }  // namespace

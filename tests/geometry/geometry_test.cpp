@@ -14,7 +14,7 @@
 namespace fillmap {
 namespace {
 
-// The documented values are 32-bit results shown to at most seven significant digits.
+// The reference values are 32-bit results shown to at most seven significant digits.
 std::string seven(float v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "platform/qt/report_preview.h"
+#include "platform/qt/dialogs.h"
 #include "report/print_report.h"
 #include "ui/about.h"
 #include "ui/application.h"
@@ -24,6 +24,19 @@ Widget* child(QWidget* window, const char* name) {
   if (!found) qFatal("no component %s", name);
   return found;
 }
+
+// The real boxes, but the report's preview writes the report's files instead of opening.
+class ReportFiles final : public fillmap::SystemDialogs {
+ public:
+  explicit ReportFiles(const QDir& folder) : folder_(folder) {}
+  void preview(const fillmap::Report& report, QWidget*) override {
+    fillmap::write_report_files(report, folder_.filePath(QStringLiteral("report.pdf")),
+                                folder_.filePath(QStringLiteral("report.png")));
+  }
+
+ private:
+  const QDir& folder_;
+};
 
 int take_pictures(const QDir& folder) {
   using namespace fillmap;
@@ -56,11 +69,10 @@ int take_pictures(const QDir& folder) {
   if (!QTest::qWaitForWindowExposed(AboutBox)) qFatal("the About box was not shown");
   save(AboutBox, "about_box");
   // The report of the start values, written where the preview would open.
-  set_report_preview([&](const Report& report, QWidget*) {
-    write_report_files(report, folder.filePath(QStringLiteral("report.pdf")),
-                       folder.filePath(QStringLiteral("report.png")));
-  });
+  ReportFiles report_files(folder);
+  set_dialogs(&report_files);
   child<QAbstractButton>(Form1, "BtnReport")->click();
+  set_dialogs(nullptr);
   return 0;
 }
 

@@ -1,15 +1,19 @@
 // "&Report": the captions it writes, when it opens the preview, and the preview itself.
 
+#include <gmock/gmock.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "platform/exceptions.h"
 #include "platform/qt/report_preview.h"
+#include "recording_dialogs.h"
 #include "report_fixture.h"
 
 namespace fillmap::testing {
@@ -181,12 +185,65 @@ TEST_F(PrintReportTest, PreviewSavesThePageAsPdf) {
       preview->close();
     }
   });
-  preview_report(report, nullptr, [&](QWidget*) { return path; });
+  RecordingDialogs answers;
+  answers.pdf_path = path;
+  set_dialogs(&answers);
+  preview_report(report, nullptr);
+  set_dialogs(nullptr);
 
   EXPECT_EQ(docName, "FILLMAP");
   EXPECT_EQ(copies, 1);
   EXPECT_TRUE(layout.isEquivalentTo(Report::page_layout()));
   EXPECT_EQ(read_pdf_text(path).find("Spherical tank").size(), 1u);
+  EXPECT_EQ(answers.log, std::vector<std::string>{"ask pdf"});
+}
+
+// A report whose detail band reads a field the store does not have: drawing it fails.
+class UnprintableReport final : public Report {
+ public:
+  explicit UnprintableReport(TDataSet& table)
+      : Report("UNPRINTABLE", table, {nullptr, nullptr, nullptr, &detail, nullptr}) {}
+
+  ReportDBText value{"Nope", at_left(0, 5), QFont("Liberation Sans", 10)};
+  const ReportBand detail{5, {&value}};
+};
+
+// The real preview window: what its drawing raises and a file that "Save as PDF..." cannot write
+// reach the user through the dialogs, and the preview goes on.
+TEST_F(PrintReportTest, WhatThePreviewMeetsReachesTheUser) {
+  calculate_report();
+  const UnprintableReport unprintable(table);
+  const QString unwritable = folder.filePath("no such folder/report.pdf");
+  const struct {
+    const char* name;
+    const Report& report;
+    QString path;
+    std::string expected;
+  } cases[] = {
+      {"a page that cannot be drawn", unprintable, "", "exception Field 'Nope' not found."},
+      {"a file that cannot be written", report, unwritable,
+       "warning Cannot write " + unwritable.toStdString() + "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingDialogs answers;
+    answers.pdf_path = c.path;
+    set_dialogs(&answers);
+    // Saves once, then closes the preview as soon as the user was told.
+    QTimer user;
+    int ticks = 0;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeWindow());
+      if (!preview) return;
+      for (QAction* action : preview->findChildren<QAction*>())
+        if (ticks == 0 && action->text() == "Save as PDF...") action->trigger();
+      if (std::ranges::count(answers.log, c.expected) > 0 || ++ticks > 100) preview->close();
+    });
+    user.start(10);
+    preview_report(c.report, nullptr);
+    set_dialogs(nullptr);
+    EXPECT_THAT(answers.log, ::testing::Contains(c.expected));
+  }
 }
 
 }  // namespace

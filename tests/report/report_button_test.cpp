@@ -4,27 +4,12 @@
 #include <QComboBox>
 
 #include "../ui/window_fixture.h"
-#include "platform/qt/report_preview.h"
 #include "report/calibration_report.h"
 
 namespace fillmap::testing {
 namespace {
 
-class ReportButton : public WindowTest {
- public:
-  ReportButton() {
-    set_report_preview([this](const Report& report, QWidget* parent) {
-      previewed = dynamic_cast<const TCalibrationReport*>(&report);
-      preview_parent = parent;
-      ++previews;
-    });
-  }
-  ~ReportButton() override { set_report_preview({}); }
-
-  const TCalibrationReport* previewed = nullptr;
-  QWidget* preview_parent = nullptr;
-  int previews = 0;
-};
+using ReportButton = WindowTest;
 
 TEST_F(ReportButton, PreviewsTheReportOfTheWindowsValues) {
   choose("ShapeConical");
@@ -36,9 +21,10 @@ TEST_F(ReportButton, PreviewsTheReportOfTheWindowsValues) {
   click_tab("TabSheetOutput");
   click("BtnReport");
 
-  ASSERT_EQ(previews, 1);
+  ASSERT_EQ(dialogs.log, std::vector<std::string>{"preview"});
+  const auto* previewed = dynamic_cast<const TCalibrationReport*>(dialogs.previewed);
   ASSERT_TRUE(previewed);
-  EXPECT_EQ(preview_parent, &form);
+  EXPECT_EQ(dialogs.preview_parent, &form);
   const TCalibrationReport& report = *previewed;
   EXPECT_EQ(report.QRLbTankShape.caption, "Conical tank");
   EXPECT_EQ(report.QRLbDiameter.caption, "Diameter (d) - 2.000 feet");
@@ -51,7 +37,6 @@ TEST_F(ReportButton, PreviewsTheReportOfTheWindowsValues) {
   EXPECT_EQ(report.QRLbSpan.caption, "SPAN - " + text("TextSpan").section(' ', -1) + " US gal");
   EXPECT_EQ(report.QRLbHeight.caption, "Height (feet)");
   EXPECT_EQ(report.QRLbVolume.caption, "Volume (US gal)");
-  EXPECT_THAT(dialogs.log, ::testing::IsEmpty());
 }
 
 TEST_F(ReportButton, PreviewsNothingAfterAValueFailsOrIsNoNumber) {
@@ -68,11 +53,31 @@ TEST_F(ReportButton, PreviewsNothingAfterAValueFailsOrIsNoNumber) {
     enter("Ed_diameter", c.diameter);
     dialogs.log.clear();
     click("BtnReport");
-    EXPECT_EQ(previews, 0);
+    EXPECT_THAT(dialogs.log, ::testing::Not(::testing::Contains("preview")));
     EXPECT_THAT(dialogs.log, ::testing::Contains(c.message));
     EXPECT_EQ(page(), page("TabSheetInput"));
     enter("Ed_diameter", "10");
   }
+}
+
+// The preview leaves the main window usable, but "&Report" opens no second preview and a change
+// of shape cannot close the store the preview shows; both work again once it is closed.
+TEST_F(ReportButton, WhileThePreviewIsOpenReportAndTheShapesWait) {
+  click_tab("TabSheetOutput");
+  dialogs.while_previewing = [this] {
+    dialogs.while_previewing = nullptr;
+    click("BtnReport");
+    click_tab("TabSheetInput");
+    choose("ShapeConical");
+    EXPECT_EQ(tank_state.tank_shape, shape_spherical);
+    EXPECT_EQ(grid()->rowCount(), 17);
+  };
+  click("BtnReport");
+  EXPECT_EQ(dialogs.log, std::vector<std::string>{"preview"});
+
+  choose("ShapeConical");
+  EXPECT_EQ(tank_state.tank_shape, shape_conical);
+  EXPECT_TRUE(find("BtnReport")->isEnabled());
 }
 
 }  // namespace

@@ -184,6 +184,24 @@ TEST_F(ReportLayoutTest, ClosedOrEmptyStorePrintsThePageHeaderAlone) {
   }
 }
 
+// The date and time of printing in the "c" format: the short date, then the long time without
+// the time zone that some locales' long formats name.
+TEST(DateTimeText, ShortDateThenLongTimeWithoutTheZone) {
+  const QDateTime at(QDate(2024, 3, 7), QTime(10, 5, 9), Qt::UTC);
+  const struct {
+    QLocale locale;
+    const char* text;
+  } cases[] = {
+      {QLocale::c(), "7 Mar 2024 10:05:09"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "3/7/24 10:05:09 AM"},
+      {QLocale(QLocale::German, QLocale::Germany), "07.03.24 10:05:09"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    EXPECT_EQ(date_time_text(c.locale, at).toStdString(), c.text);
+  }
+}
+
 // A report whose records do not fit on one page goes on over as many pages as they need, each
 // with the page header and the column header.
 class TallReport final : public Report {

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "calibration/table_description.h"
 #include "platform/exceptions.h"
 
 namespace fillmap {
 namespace {
 
 using Row = std::array<std::string, 5>;
-constexpr const char* field_names[] = {"Point", "Input", "Output", "Height", "Volume"};
 
 std::string right(const std::string& text) { return std::string(11 - text.size(), ' ') + text; }
 
@@ -42,14 +42,14 @@ void refill(TDataSet& table, const std::vector<Row>& new_rows) {
   for (const Row& fields : new_rows) {
     table.Open();
     table.Append();
-    for (int f = 0; f < 5; ++f) table.FieldByName(field_names[f]).SetAsString(fields[f]);
+    for (int f = 0; f < 5; ++f) table.FieldByName(table_columns[f].field).SetAsString(fields[f]);
     table.Post();
   }
 }
 
 Row current_row(TDataSet& table) {
   Row fields;
-  for (int f = 0; f < 5; ++f) fields[f] = table.FieldByName(field_names[f]).AsString();
+  for (int f = 0; f < 5; ++f) fields[f] = table.FieldByName(table_columns[f].field).AsString();
   return fields;
 }
 
@@ -435,7 +435,7 @@ TEST_F(RecordStore, AnUnpostedAppendCanBeDroppedOrIsPostedByMoving) {
   EXPECT_EQ(current_row(store), row(2));
 
   store.Append();
-  for (int f = 0; f < 5; ++f) store.FieldByName(field_names[f]).SetAsString(row(4)[f]);
+  for (int f = 0; f < 5; ++f) store.FieldByName(table_columns[f].field).SetAsString(row(4)[f]);
   store.First();
   EXPECT_EQ(walk(store), rows(1, 4));
 }

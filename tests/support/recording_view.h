@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/table_description.h"
 #include "calibration/view.h"
 
 namespace fillmap::testing {
@@ -39,7 +40,7 @@ class RecordingView : public CalculationView {
       {ParameterField::length_con, ""},   {ParameterField::min_signal, "min"},
       {ParameterField::max_signal, "max"}};
   int size_index = 0, volume_index = 0;
-  std::string size_text = "meters", volume_text = "m3";
+  std::string size_text = size_units[0], volume_text = volume_units[0];
   std::vector<std::string> log;
   std::vector<std::string> reads;  // the fields read, in order
 

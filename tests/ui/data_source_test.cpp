@@ -9,17 +9,20 @@
 #include <string>
 
 #include "calibration/calibration.h"
+#include "calibration/table_description.h"
 #include "recording_view.h"
 #include "store/my_dataset.h"
 
 namespace fillmap {
 namespace {
 
-const QList<TColumn> grid_columns = {{"Point", "Point", false},
-                                     {"Input", "Input (norm)", true},
-                                     {"Output", "Output (norm)", true},
-                                     {"Height", "Height", false},
-                                     {"Volume", "Volume", false}};
+// The window's columns: the table's fields and titles, the normalized values in bold.
+QList<TColumn> grid_columns() {
+  QList<TColumn> columns;
+  for (const TableColumn& column : table_columns)
+    columns.append({column.field, column.title, columns.size() == 1 || columns.size() == 2});
+  return columns;
+}
 
 // The window's part in the calculation: its column titles go to the grid's data source.
 class GridView : public testing::RecordingView {
@@ -36,7 +39,7 @@ class GridView : public testing::RecordingView {
 
 QStringList current_texts(TDataSet& table) {
   QStringList texts;
-  for (const TColumn& column : grid_columns) {
+  for (const TColumn& column : grid_columns()) {
     texts.append(
         QString::fromStdString(table.FieldByName(column.field_name.toStdString()).AsString()));
   }
@@ -90,7 +93,7 @@ class WarningRecorder {
 // any other warning, fail the test.
 class DataSourceTest : public ::testing::Test {
  protected:
-  DataSourceTest() { source.setColumns(grid_columns); }
+  DataSourceTest() { source.setColumns(grid_columns()); }
   void TearDown() override {
     EXPECT_TRUE(WarningRecorder::messages().isEmpty())
         << WarningRecorder::messages().join('\n').toStdString();

@@ -7,10 +7,17 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
+#include <stdexcept>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/exceptions.h"
 #include "platform/qt/exception_box.h"
+#include "ui/group_box.h"
 #include "window_fixture.h"
 
 namespace fillmap::testing {
@@ -151,12 +158,89 @@ TEST_F(MainWindow, StripsAndFillingPanelsFollowTheWindowsSize) {
   EXPECT_EQ(find("DBGrid1")->geometry(), QRect(1, 44, 408, 350));
 }
 
+// A box's caption sits on the frame's top line, at its middle, above the contents placed at the
+// top of the box.
+TEST_F(MainWindow, GroupCaptionsSitOnTheFrameAboveTheirContents) {
+  const struct {
+    const char* box;
+    const char* first;
+    QPoint place;
+  } cases[] = {
+      {"GroupTankShape", "ShapeSpherical", {8, 15}},
+      {"GroupUnits", "SizeUnits", {64, 22}},
+      {"GroupParameters", "Ed_diameter", {124, 15}},
+  };
+  click_tab("TabSheetInput");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    auto* box = find<GroupBox>(c.box);
+    EXPECT_EQ(find(c.first)->pos(), c.place);
+    const QRect caption = box->captionRect();
+    EXPECT_EQ(caption.left(), 8);
+    for (QWidget* content : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_FALSE(caption.intersects(content->geometry())) << content->objectName().toStdString();
+    EXPECT_EQ(box->frameTop(), caption.height() / 2 - 1);
+    // Right of the caption, the frame's line runs at the caption's middle, not below it.
+    const QImage picture = box->grab().toImage();
+    const int x = box->width() - 5;
+    EXPECT_NE(picture.pixel(x, box->frameTop()), picture.pixel(x, box->frameTop() - 2));
+    EXPECT_EQ(picture.pixel(x, box->frameTop() + 3), picture.pixel(x, box->frameTop() - 2));
+  }
+}
+
 TEST_F(MainWindow, OtherPagesAndPageChangesByTheProgramCalculateNothing) {
   click_tab("TabSheetHelp");
   click_tab("TabSheetStart");
   pages()->setCurrentWidget(page("TabSheetOutput"));
   EXPECT_EQ(text("TextZero"), " Zero  = ?");
   EXPECT_EQ(grid()->rowCount(), 0);
+}
+
+// The wheel over the tabs changes no page, so it cannot run the calculation either.
+TEST_F(MainWindow, TheWheelOverTheTabsChangesNoPage) {
+  click_tab("TabSheetInput");
+  enter("Ed_diameter", "0");  // a calculation would show its box
+  QTabBar* tabs = pages()->tabBar();
+  const QPoint at = tabs->tabRect(tabs->currentIndex()).center();
+  for (const int delta : {-120, 120}) {
+    QWheelEvent wheel(at, tabs->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &wheel);
+    EXPECT_EQ(page(), page("TabSheetInput")) << delta;
+  }
+  EXPECT_THAT(dialogs.log, IsEmpty());
+}
+
+// A click on a tab that fails before the page changes leaves nothing behind: the program's next
+// change of page is not taken for the user's.
+TEST_F(MainWindow, AClickThatFailsLeavesTheNextPageChangeToTheProgram) {
+  click_tab("TabSheetInput");
+  const auto failing = QObject::connect(pages()->tabBar(), &QTabBar::tabBarClicked,
+                                        [] { throw std::runtime_error("in the click"); });
+  {
+#ifdef __SANITIZE_ADDRESS__
+    // Qt's frames are built without clean-up on unwinding: what they hold while the exception
+    // passes through them is never freed. That is the test's doing, not a leak of the program.
+    const __lsan::ScopedDisabler own_leaks;
+#endif
+    EXPECT_THROW(click_tab("TabSheetHelp"), std::runtime_error);
+  }
+  QObject::disconnect(failing);
+  EXPECT_EQ(page(), page("TabSheetInput"));
+  pages()->setCurrentWidget(page("TabSheetOutput"));
+  EXPECT_EQ(text("TextZero"), " Zero  = ?");
+}
+
+// The main window owns the About box, and neither program-wide reference outlives its window.
+TEST(WindowLifetime, TheReferencesEndWithTheirWindows) {
+  {
+    TForm1 form;
+    EXPECT_EQ(Form1, &form);
+    ASSERT_NE(AboutBox, nullptr);
+    EXPECT_FALSE(AboutBox->isVisible());
+  }
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_EQ(AboutBox, nullptr);
 }
 
 TEST_F(MainWindow, KeyboardSkipsTheHiddenReportPage) {
@@ -255,6 +339,8 @@ TEST_F(MainWindow, RealBoxesShowTitleIconTextAndOneOkButton) {
   const Case cases[] = {
       {"0", "Error", "Invalid diameter (d) !"},
       {"abc", QApplication::applicationDisplayName(), "'abc' is not a valid floating point value."},
+      {"<b>x</b>", QApplication::applicationDisplayName(),
+       "'<b>x</b>' is not a valid floating point value."},
   };
   set_dialogs(nullptr);
   click_tab("TabSheetInput");
@@ -263,6 +349,7 @@ TEST_F(MainWindow, RealBoxesShowTitleIconTextAndOneOkButton) {
     enter("Ed_diameter", c.diameter);
     QString title, message;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
     QStringList buttons;
     bool modal = false;
     QTimer closer;
@@ -273,6 +360,7 @@ TEST_F(MainWindow, RealBoxesShowTitleIconTextAndOneOkButton) {
       title = box->windowTitle();
       message = box->text();
       icon = box->icon();
+      format = box->textFormat();
       modal = box->isModal();
       for (QAbstractButton* button : box->buttons()) buttons << button->text();
       box->button(QMessageBox::Ok)->click();
@@ -282,6 +370,7 @@ TEST_F(MainWindow, RealBoxesShowTitleIconTextAndOneOkButton) {
     EXPECT_EQ(title, c.title);
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(format, Qt::PlainText);  // the field's text as typed, not as markup
     EXPECT_TRUE(modal);
     EXPECT_EQ(buttons, QStringList{"OK"});
     EXPECT_EQ(page(), page("TabSheetInput"));

@@ -1,6 +1,7 @@
 // The shape panel of the input page: what a choice of shape enables, keeps, empties and shows.
 
 #include <QComboBox>
+#include <QKeySequence>
 
 #include "window_fixture.h"
 
@@ -105,12 +106,36 @@ TEST_F(ShapePanel, ChoosingTheSelectedShapeAgainChangesNothing) {
   EXPECT_EQ(grid()->rowCount(), 11);
 }
 
-TEST_F(ShapePanel, TheKeyboardChoosesAShapeToo) {
-  find("ShapeSpherical")->setFocus();
-  QTest::keyClick(find("ShapeSpherical"), Qt::Key_Down);
-  EXPECT_EQ(tank_state.tank_shape, shape_conical);
-  EXPECT_TRUE(find("Ed_length_con")->isEnabled());
-  EXPECT_EQ(text("TextTankShape"), "Conical tank");
+// The arrow keys move through the items in their order, round at both ends, and every move is a
+// choice of shape.
+TEST_F(ShapePanel, ArrowKeysChooseTheShapesInItemOrder) {
+  const struct {
+    const char* from;
+    Qt::Key key;
+    const char* to;
+    std::uint8_t code;
+  } cases[] = {
+      {"ShapeSpherical", Qt::Key_Down, "ShapeConical", 1},
+      {"ShapeSpherical", Qt::Key_Right, "ShapeConical", 1},
+      {"ShapeFlatEnds", Qt::Key_Down, "ShapeShallowEnds", 3},
+      {"ShapeShallowEnds", Qt::Key_Left, "ShapeFlatEnds", 2},
+      {"ShapeHemisphericalEnds", Qt::Key_Down, "ShapeSpherical", 0},
+      {"ShapeSpherical", Qt::Key_Up, "ShapeHemisphericalEnds", 5},
+      {"ShapeDeepEnds", Qt::Key_Up, "ShapeShallowEnds", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + QKeySequence(c.key).toString().toStdString());
+    choose(c.from);
+    enter("Ed_min_signal", "1");
+    find(c.from)->setFocus();
+    QTest::keyClick(find(c.from), c.key);
+    auto* to = find<QAbstractButton>(c.to);
+    EXPECT_TRUE(to->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), to);
+    EXPECT_EQ(tank_state.tank_shape, c.code);
+    EXPECT_EQ(field("Ed_min_signal"), "min");
+    EXPECT_EQ(text("TextTankShape"), to->text() + " tank");
+  }
 }
 
 }  // namespace

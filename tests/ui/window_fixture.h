@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "geometry/tank_state.h"
-#include "platform/qt/dialogs.h"
+#include "recording_dialogs.h"
 #include "ui/about.h"
 #include "ui/fillmap0.h"
 #include "ui/page_control.h"
@@ -27,35 +27,16 @@
 
 namespace fillmap::testing {
 
-// Logs "beep", "box <text>" for the calculation's error box and "exception <text>" for the
-// standard exception box, in order.
-class RecordingDialogs final : public Dialogs {
- public:
-  std::vector<std::string> log;
-
-  void beep() override { log.push_back("beep"); }
-  void error_box(QWidget*, const QString& message) override {
-    log.push_back("box " + message.toStdString());
-  }
-  void exception_box(QWidget*, const QString& message) override {
-    log.push_back("exception " + message.toStdString());
-  }
-};
-
 class WindowTest : public ::testing::Test {
  public:
   WindowTest() {
     tank_state = TankState{};
     set_dialogs(&dialogs);
-    Form1 = &form;
-    AboutBox = &about_box;
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   ~WindowTest() override {
     set_dialogs(nullptr);
-    Form1 = nullptr;
-    AboutBox = nullptr;
     tank_state = TankState{};
   }
 
@@ -104,7 +85,7 @@ class WindowTest : public ::testing::Test {
 
   RecordingDialogs dialogs;
   TForm1 form;
-  TAboutBox about_box;
+  TAboutBox& about_box = *AboutBox;
 };
 
 }  // namespace fillmap::testing

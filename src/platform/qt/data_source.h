@@ -3,10 +3,8 @@
 // field, read-only. It listens to the data set's change notifications and reads the records
 // again when they were added, removed or rewritten, or when the data set was opened or closed.
 //
-// The window wires it as
-//   DataSource1.setColumns({{"Point", "Point", false}, {"Input", "Input (norm)", true}, ...});
-//   DBGrid1->setModel(&DataSource1);
-// and the calculation retitles columns through setColumnTitle.
+// The window gives it the table's columns through setColumns, sets it as the grid's model, and
+// the calculation retitles columns through setColumnTitle.
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,13 +1,15 @@
 #pragma once
-// The one way the window beeps and shows its modal boxes. A test puts a recorder in place of the
-// real boxes, so that it reads "beep", "box Invalid diameter (d) !" instead of blocking in a
-// modal loop.
+// The one way the window beeps and shows its modal boxes, the file dialog and the report's
+// preview window. A test puts a recorder in place of the real ones, so that it reads "beep",
+// "box Invalid diameter (d) !" instead of blocking in a modal loop.
 
 #include <QString>
 
 class QWidget;
 
 namespace fillmap {
+
+class Report;
 
 class Dialogs {
  public:
@@ -20,11 +22,28 @@ class Dialogs {
   // The application's standard exception box: modal, titled with the application's name, the
   // stop icon, the message and "OK".
   virtual void exception_box(QWidget* parent, const QString& message) = 0;
+  // A warning: modal, the given title, the warning icon, the message and "OK".
+  virtual void warning_box(QWidget* parent, const QString& title, const QString& message) = 0;
+  // Asks for the name of the PDF file to write; an empty name cancels.
+  virtual QString pdf_file_name(QWidget* parent) = 0;
+  // Shows the report in its preview window and returns when that window closes.
+  virtual void preview(const Report& report, QWidget* parent) = 0;
 };
 
-// The dialogs in force: the real boxes unless a test replaced them.
+// The real boxes, file dialog and preview window.
+class SystemDialogs : public Dialogs {
+ public:
+  void beep() override;
+  void error_box(QWidget* parent, const QString& message) override;
+  void exception_box(QWidget* parent, const QString& message) override;
+  void warning_box(QWidget* parent, const QString& title, const QString& message) override;
+  QString pdf_file_name(QWidget* parent) override;
+  void preview(const Report& report, QWidget* parent) override;
+};
+
+// The dialogs in force: the real ones unless a test replaced them.
 Dialogs& dialogs();
-// Puts `replacement` in force; nullptr brings the real boxes back. The caller keeps ownership
+// Puts `replacement` in force; nullptr brings the real ones back. The caller keeps ownership
 // and resets the seam before `replacement` goes away.
 void set_dialogs(Dialogs* replacement);
 

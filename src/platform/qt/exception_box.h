@@ -1,7 +1,7 @@
 #pragma once
 // The application's standard exception box, and the rule that no exception crosses Qt's event
 // loop: every event handler runs through run_handler, which shows what leaves the handler and
-// lets the program go on, as the message loop of the original platform does.
+// lets the program go on with the state the handler left.
 
 #include <QObject>
 #include <QString>
@@ -24,7 +24,7 @@ void install_exception_box();
 void run_handler(const std::function<void()>& handler);
 
 // Connects `signal` of `sender` to the handler method of `window`, run through run_handler.
-// The handler takes no arguments: like the original handlers it ignores what the event carries.
+// The handler takes no arguments: it ignores what the event carries.
 template <typename Sender, typename Signal, typename Window>
 QMetaObject::Connection connect_handler(Sender* sender, Signal signal, Window* window,
                                         void (Window::*handler)()) {

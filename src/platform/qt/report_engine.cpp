@@ -1,7 +1,6 @@
 #include "platform/qt/report_engine.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -201,9 +200,18 @@ QString ReportDBText::text(const ReportContext& context) const {
 }
 
 QString ReportDateTime::text(const ReportContext& context) const {
-  const QLocale locale = QLocale::system();
-  return locale.toString(context.printed_at, locale.dateFormat(QLocale::ShortFormat) + ' ' +
-                                                 locale.timeFormat(QLocale::LongFormat));
+  return date_time_text(QLocale::system(), context.printed_at);
+}
+
+QString date_time_text(const QLocale& locale, const QDateTime& at) {
+  // The time-zone fields are the letter t outside quoted text.
+  QString time_format;
+  bool quoted = false;
+  for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
+    if (c == '\'') quoted = !quoted;
+    if (quoted || c != 't') time_format += c;
+  }
+  return locale.toString(at, locale.dateFormat(QLocale::ShortFormat) + ' ' + time_format.trimmed());
 }
 
 ReportBand::ReportBand(qreal height, std::initializer_list<const ReportElement*> elements,

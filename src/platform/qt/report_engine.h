@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QLocale>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -85,12 +86,16 @@ class ReportDBText final : public ReportElement {
   const std::string field_name;
 };
 
-// The date and time of printing: the system locale's short date, then its long time.
+// The date and time of printing in the system locale, as date_time_text writes it.
 class ReportDateTime final : public ReportElement {
  public:
   using ReportElement::ReportElement;
   QString text(const ReportContext& context) const override;
 };
+
+// A date and time in the "c" format: the locale's short date, then its long time without the
+// time zone, which the locale's long format may name ("10:05:09", not "10:05:09 UTC").
+QString date_time_text(const QLocale& locale, const QDateTime& at);
 
 // A strip across the page between the margins, holding elements.
 struct ReportBand {

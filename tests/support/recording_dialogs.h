@@ -1,0 +1,48 @@
+#pragma once
+// Dialogs that log what the window asks of them instead of opening anything: "beep",
+// "box <text>" for the calculation's error box, "exception <text>" for the standard exception
+// box, "warning <text>", "ask pdf" for the file dialog and "preview" for the report's preview.
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/dialogs.h"
+
+namespace fillmap::testing {
+
+class RecordingDialogs : public Dialogs {
+ public:
+  std::vector<std::string> log;
+  // The answer of the file dialog.
+  QString pdf_path;
+  // The report and the window of the last preview.
+  const Report* previewed = nullptr;
+  QWidget* preview_parent = nullptr;
+  // What the user does while the preview is open.
+  std::function<void()> while_previewing;
+
+  void beep() override { log.push_back("beep"); }
+  void error_box(QWidget*, const QString& message) override {
+    log.push_back("box " + message.toStdString());
+  }
+  void exception_box(QWidget*, const QString& message) override {
+    log.push_back("exception " + message.toStdString());
+  }
+  void warning_box(QWidget*, const QString&, const QString& message) override {
+    log.push_back("warning " + message.toStdString());
+  }
+  QString pdf_file_name(QWidget*) override {
+    log.push_back("ask pdf");
+    return pdf_path;
+  }
+  void preview(const Report& report, QWidget* parent) override {
+    log.push_back("preview");
+    previewed = &report;
+    preview_parent = parent;
+    if (while_previewing) while_previewing();
+  }
+};
+
+}  // namespace fillmap::testing
