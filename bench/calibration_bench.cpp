@@ -27,7 +27,7 @@ void BM_generate_table_25_points(benchmark::State& state) {
   testing::RecordingView view;
   TMyDataSet table;
   for (auto _ : state) {
-    generate_table(view, table, max_height, 25);
+    generate_table(view, table, max_height, even_inputs(25));
     view.log.clear();
   }
   state.SetItemsProcessed(state.iterations() * 27);

@@ -1,6 +1,7 @@
 // Reading and checking the entered parameters, in the fixed order the user is told about them.
 
 #include <string>
+#include <vector>
 
 #include "calibration/calibration.h"
 #include "geometry/geometry.h"
@@ -49,7 +50,7 @@ bool fail(CalculationView& view, ParameterField field, const char* message) {
 
 }  // namespace
 
-bool calculate(CalculationView& view, TDataSet& table) {
+bool calculate(CalculationView& view, TDataSet& table, const std::vector<float>& inputs) {
   using enum ParameterField;
   TankState& tank = tank_state;
   view.set_active_page(Page::output);
@@ -91,7 +92,7 @@ bool calculate(CalculationView& view, TDataSet& table) {
   if (tank.min_signal >= tank.max_signal)
     return fail(view, min_signal, "Height (h1) must be less than height (h2) !");
 
-  generate_table(view, table, max_height, point_count);
+  generate_table(view, table, max_height, inputs.empty() ? even_inputs(point_count) : inputs);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // linearisation table in the record store.
 
 #include <string>
+#include <vector>
 
 #include "calibration/view.h"
 #include "platform/extended.h"
@@ -23,12 +24,28 @@ inline constexpr int max_points = 25;
 // generate_table. Returns true when every value passed and the table was made. A value that
 // fails its check beeps, shows its message, returns to the input page and focuses the field; a
 // text that is no number returns to the input page, focuses the field and lets the conversion
-// error leave unchanged. Floating-point faults of the table leave as EMathError.
-bool calculate(CalculationView& view, TDataSet& table);
+// error leave unchanged. Floating-point faults of the table leave as EMathError. The rows stand
+// at `inputs` when given (N + 2 of them, from 0 to 1), at the even Inputs of N otherwise.
+bool calculate(CalculationView& view, TDataSet& table, const std::vector<float>& inputs = {});
 
-// Computes ZERO and SPAN, writes their captions, refills `table` with N + 2 rows and titles the
-// grid's Height and Volume columns. Expects `tank_state` filled and checked by calculate.
-void generate_table(CalculationView& view, TDataSet& table, float max_height, int point_count);
+// The Inputs of a table of N points: 0, then a running sum of equal steps of 1 / (N + 1).
+std::vector<float> even_inputs(int point_count);
+
+// Computes ZERO and SPAN, writes their captions, refills `table` with one row per Input and
+// titles the grid's Height and Volume columns. Expects `tank_state` filled and checked by
+// calculate.
+void generate_table(CalculationView& view, TDataSet& table, float max_height,
+                    const std::vector<float>& inputs);
+
+// The store's rows: emptying it, and appending row `row` of `row_count` (counted from 1) with
+// the stored texts of its numbers.
+void empty_store(TDataSet& table);
+void append_row(TDataSet& table, int row, int row_count, extended input, extended output,
+                extended height, extended volume);
+
+// Converts a volume in cubic size units into the volume unit, by the positions in the unit
+// lists. A position outside the tables is a range error.
+float unit_factor_of(int size_index, int volume_index);
 
 // The fixed text of every number FILLMAP shows: seven significant digits, three decimals.
 std::string fixed_text(extended value);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
@@ -23,15 +24,6 @@ constexpr std::array<float, 10> volume_factors = {
 // 180/pi, the extended constant that turns the stored angle back into degrees.
 constexpr extended degrees_per_radian = 57.29577951308232L;
 
-float unit_factor_of(int size_index, int volume_index) {
-  if (size_index < 0 || size_index >= static_cast<int>(size_factors.size()) || volume_index < 0 ||
-      volume_index >= static_cast<int>(volume_factors.size()))
-    throw Exception("Range check error");
-  const extended s = size_factors[size_index];
-  const float cubic = round_to_float(s * s * s);
-  return round_to_float(cubic / static_cast<extended>(volume_factors[volume_index]));
-}
-
 // A stored field: cut to 11 characters, then right-justified with leading spaces.
 std::string stored_text(std::string text) {
   text.resize(std::min<std::size_t>(text.size(), field_width));
@@ -43,17 +35,48 @@ std::string point_text(int row, int row_count) {
   return FloatToStrF(row - 1, 2, 0);
 }
 
+}  // namespace
+
+float unit_factor_of(int size_index, int volume_index) {
+  if (size_index < 0 || size_index >= static_cast<int>(size_factors.size()) || volume_index < 0 ||
+      volume_index >= static_cast<int>(volume_factors.size()))
+    throw Exception("Range check error");
+  const extended s = size_factors[size_index];
+  const float cubic = round_to_float(s * s * s);
+  return round_to_float(cubic / static_cast<extended>(volume_factors[volume_index]));
+}
+
 void empty_store(TDataSet& table) {
   table.Open();
   for (int n = table.RecordCount(); n > 0; --n) table.Delete();
   table.Close();
 }
 
-}  // namespace
+void append_row(TDataSet& table, int row, int row_count, extended input, extended output,
+                extended height, extended volume) {
+  table.Open();
+  table.Append();
+  const std::string texts[] = {point_text(row, row_count), fixed_text(input), fixed_text(output),
+                               fixed_text(height), fixed_text(volume)};
+  for (std::size_t field = 0; field < table_columns.size(); ++field)
+    table.FieldByName(table_columns[field].field).SetAsString(stored_text(texts[field]));
+  table.Post();
+}
+
+// Input runs as a sum of equal steps, never as k / (N + 1): every row carries the rounding of
+// the additions before it, and the last one may sit a few float steps off 1.
+std::vector<float> even_inputs(int point_count) {
+  const extended step = 1.0L / (point_count + 1);
+  std::vector<float> inputs(static_cast<std::size_t>(point_count) + 2);
+  for (std::size_t row = 1; row < inputs.size(); ++row)
+    inputs[row] = round_to_float(inputs[row - 1] + step);
+  return inputs;
+}
 
 std::string fixed_text(extended value) { return FloatToStrF(value, 7, 3); }
 
-void generate_table(CalculationView& view, TDataSet& table, float max_height, int point_count) {
+void generate_table(CalculationView& view, TDataSet& table, float max_height,
+                    const std::vector<float>& inputs) {
   TankState& tank = tank_state;
   const float unit_factor = unit_factor_of(view.size_unit_index(), view.volume_unit_index());
   const float min_level = round_to_float(tank.min_signal / static_cast<extended>(max_height));
@@ -70,26 +93,16 @@ void generate_table(CalculationView& view, TDataSet& table, float max_height, in
   view.set_span_caption(span_prefix + fixed_text(span));
 
   empty_store(table);
-  // Input runs as a sum of equal steps, never as k / (N + 1): every row carries the rounding of
-  // the additions before it, and the last one may sit a few float steps off 1.
-  const extended step = 1.0L / (point_count + 1);
-  const int row_count = point_count + 2;
-  float input = 0;
+  const int row_count = static_cast<int>(inputs.size());
   for (int row = 1; row <= row_count; ++row) {
+    const float input = inputs[row - 1];
     const float level =
         round_to_float((static_cast<extended>(max_level) - min_level) * input + min_level);
     tank.level_volume = volume_at(level);
     // A span of 0 makes the first row 0/0: an invalid operation that ends the run here.
     const float output =
         round_to_float((static_cast<extended>(tank.level_volume) - tank.zero_volume) / span);
-    table.Open();
-    table.Append();
-    const std::string texts[] = {point_text(row, row_count), fixed_text(input), fixed_text(output),
-                                 fixed_text(tank.level_height), fixed_text(tank.level_volume)};
-    for (std::size_t field = 0; field < table_columns.size(); ++field)
-      table.FieldByName(table_columns[field].field).SetAsString(stored_text(texts[field]));
-    table.Post();
-    input = round_to_float(input + step);
+    append_row(table, row, row_count, input, output, tank.level_height, tank.level_volume);
   }
 
   view.set_column_title(height_column, title_with_unit(height_column, view.size_unit_text()));

@@ -7,11 +7,15 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/true_tank.h"
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
+#include "cli/text_output.h"
+#include "cli/true_tank_options.h"
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
@@ -38,6 +42,7 @@ struct Options {
   std::string size = size_units[0];
   std::string volume = volume_units[0];
   std::string format = "text";
+  cli::TrueTankOptions true_tank;
 };
 
 std::vector<std::string> column_titles() {
@@ -88,60 +93,36 @@ std::vector<std::vector<std::string>> read_rows(TDataSet& table) {
   return rows;
 }
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string without_prefix(const std::string& caption, const char* prefix) {
   return caption.substr(std::string(prefix).size());
 }
 
 void print_json(const OptionsView& view, const std::string& shape,
-                const std::vector<std::vector<std::string>>& rows) {
+                const std::vector<std::vector<std::string>>& rows,
+                const std::optional<analysis::Check>& check) {
   nlohmann::ordered_json out;
   out["shape"] = shape;
   out["zero"] = without_prefix(view.zero, zero_prefix);
   out["span"] = without_prefix(view.span, span_prefix);
   out["columns"] = view.columns;
   out["rows"] = rows;
+  if (check) out["check"] = cli::check_json(*check);
   std::cout << out.dump() << '\n';
 }
 
-// A field that holds the delimiter or a quote is quoted, as spreadsheets expect.
-std::string csv_cell(const std::string& text, char delimiter) {
-  if (text.find_first_of(std::string{delimiter, '"'}) == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
-}
-
 void print_csv(const OptionsView& view, const std::vector<std::vector<std::string>>& rows) {
-  const char delimiter = format_settings().decimal_separator == ',' ? ';' : ',';
-  const auto print_line = [&](const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      std::cout << (i ? std::string(1, delimiter) : "") << csv_cell(trimmed(cells[i]), delimiter);
-    std::cout << '\n';
-  };
-  print_line(view.columns);
-  for (const auto& row : rows) print_line(row);
+  std::vector<cli::Cells> lines{view.columns};
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  cli::print_csv(lines);
 }
 
 void print_text(const OptionsView& view, const std::string& shape,
                 const std::vector<std::vector<std::string>>& rows) {
   std::cout << shape << " tank\n" << view.zero << '\n' << view.span << "\n\n";
   const std::size_t widths[] = {7, 14, 14, 17, 17};
-  const auto print_line = [&](const std::vector<std::string>& cells) {
-    std::string line;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const std::string cell = trimmed(cells[i]);
-      line += std::string(widths[i] > cell.size() ? widths[i] - cell.size() : 1, ' ') + cell;
-    }
-    std::cout << line << '\n';
-  };
-  print_line(view.columns);
-  for (const auto& row : rows) print_line(row);
+  std::vector<cli::Cells> lines{view.columns};
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  cli::print_grid(lines, widths);
 }
 
 // Numbers are read and written with the decimal separator of LC_NUMERIC; everything else of
@@ -158,11 +139,17 @@ int run(const Options& options) {
   tank_state.tank_shape = static_cast<std::uint8_t>(options.shape);
   OptionsView view(options);
   TMyDataSet table;
+  std::optional<analysis::Check> check;
   try {
     if (!calculate(view, table)) {
       std::cerr << view.error << '\n';
       return exit_validation;
     }
+    if (cli::print_instead_of_table(options.true_tank, view, options.format)) return 0;
+    check = cli::table_beside_true_tank(options.true_tank, view, table);
+  } catch (const analysis::Refused& refusal) {
+    std::cerr << refusal.what() << '\n';
+    return exit_validation;
   } catch (const Exception& error) {
     std::cerr << exception_box_message(error) << '\n';
     return exit_error;
@@ -170,11 +157,12 @@ int run(const Options& options) {
   const std::string shape = tank_shape_names[options.shape];
   const auto rows = read_rows(table);
   if (options.format == "json")
-    print_json(view, shape, rows);
+    print_json(view, shape, rows, check);
   else if (options.format == "csv")
     print_csv(view, rows);
   else
     print_text(view, shape, rows);
+  if (check && options.format != "json") cli::print_check(*check, options.format);
   return 0;
 }
 
@@ -217,8 +205,12 @@ int main(int argc, char** argv) {
   app.add_option("--format", options.format, "output format")
       ->check(CLI::IsMember({"text", "csv", "json"}))
       ->capture_default_str();
+  options.true_tank.add_to(app);
   try {
     app.parse(argc, argv);
+  } catch (const CLI::ExcludesError& error) {
+    std::cerr << error.what() << '\n';
+    return exit_validation;
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : exit_usage;

@@ -14,8 +14,8 @@ TEST(QtFreeCore, NoCoreSourceIncludesAQtHeader) {
   const std::filesystem::path source = FILLMAP_SOURCE_DIR;
   const std::regex qt_include(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt|platform/qt/|ui/|report/))");
   int files = 0;
-  for (const char* folder :
-       {"src/platform", "src/geometry", "src/calibration", "src/store", "src/exact", "src/cli"}) {
+  for (const char* folder : {"src/platform", "src/geometry", "src/calibration", "src/store",
+                             "src/exact", "src/analysis", "src/cli"}) {
     for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
       if (!entry.is_regular_file()) continue;  // src/platform/qt is the Qt side
       ++files;

@@ -1,0 +1,90 @@
+#pragma once
+// The table beside the true tank: how far each row's Output is from what the tank really holds
+// (the model error), how far the instrument's straight lines stray between the rows (the
+// interpolation error), how many points the tank needs, and other tables in the same columns:
+// volumes from the true geometry, Inputs placed where the lines stray least.
+//
+// Everything a chart of the fit shows comes ready from here: series, figures and texts.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/fit.h"
+#include "analysis/true_tank.h"
+#include "calibration/view.h"
+
+namespace fillmap {
+class TDataSet;
+}
+
+namespace fillmap::analysis {
+
+// Where a table's Outputs come from, and where its rows stand.
+enum class Model : std::uint8_t { instrument, true_geometry };
+enum class Spacing : std::uint8_t { even, optimal };
+struct TableKind {
+  Model model = Model::instrument;
+  Spacing spacing = Spacing::even;
+};
+
+// One row of a table beside the true tank. Input and Output as the table prints them; the true
+// Output at the row's height; the Output's error in % of span.
+struct RowCheck {
+  double input = 0;
+  double output = 0;
+  double true_output = 0;
+  double error_pct = 0;
+};
+
+struct Check {
+  // The true ZERO and SPAN in the volume unit, as the captions print numbers.
+  std::string true_zero;
+  std::string true_span;
+  std::vector<RowCheck> rows;
+  LargestError model_error;           // the row whose Output is furthest from the true one
+  LargestError interpolation_error;   // the instrument's lines against the true curve
+  std::vector<Advice> points_needed;  // with tables of the same kind, for advice_limits_pct
+  LargestError
+      optimal_error;  // the lines of a table of as many points, optimal Inputs, true Outputs
+  // Chart series: the true Output at every step of the Input; the table's points as printed,
+  // which the instrument joins with straight lines; the lines' error at every step in % of span.
+  std::vector<Point> true_curve;
+  std::vector<Point> table_points;
+  std::vector<Point> error_curve;
+};
+
+// The tank of the last successful calculation with the fields of `fields`, and its tables.
+class TankCheck {
+ public:
+  TankCheck(CalculationView& fields, exact::ShallowEnds ends);
+  TankCheck(const TankCheck&) = delete;
+  TankCheck& operator=(const TankCheck&) = delete;
+
+  const TrueTank& tank() const { return tank_; }
+  // The true normalized Output against the Input: (V(h) - V(h1)) / (V(h2) - V(h1)).
+  const SampledCurve& true_curve() const { return curve_; }
+
+  // The Inputs of the rows of a table of N points.
+  std::vector<float> inputs(Spacing spacing, int point_count) const;
+
+  // Fills `table` with the table of `kind` and N points, and gives `view` its ZERO and SPAN
+  // captions and column titles, exactly as a calculation does; the fields are read from the
+  // view given at construction. The tank state is left as it was.
+  void make_table(CalculationView& view, TDataSet& table, TableKind kind, int point_count) const;
+
+  // The table of `kind` in `table` beside the true tank. The advice makes tables of every N in
+  // `scratch`. A store without a table, or with Inputs of another spacing, raises Exception.
+  Check check(TDataSet& table, TableKind kind, TDataSet& scratch) const;
+
+ private:
+  double true_volume(double input) const;  // cubic size units
+
+  CalculationView& fields_;
+  TrueTank tank_;
+  double zero_;  // the true volume at h1 and between h1 and h2, cubic size units
+  double span_;
+  SampledCurve curve_;
+};
+
+}  // namespace fillmap::analysis

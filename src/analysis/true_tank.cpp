@@ -1,0 +1,67 @@
+// The calculated tank on its true geometry.
+
+#include "analysis/true_tank.h"
+
+#include <cmath>
+#include <string>
+
+#include "calibration/calibration.h"
+#include "geometry/tank_state.h"
+
+namespace fillmap::analysis {
+
+double TrueTank::volume_at(double height) const {
+  return exact::volume_below(shape, height) * unit_factor;
+}
+
+double TrueTank::full() const { return exact::full_volume(shape) * unit_factor; }
+
+TrueTank true_tank(CalculationView& fields, exact::ShallowEnds ends) {
+  const TankState& state = tank_state;
+  TrueTank tank;
+  tank.shape = {state.tank_shape,
+                static_cast<double>(state.diameter),
+                static_cast<double>(state.length_cyl),
+                static_cast<double>(state.length_con),
+                static_cast<double>(state.angle),
+                ends};
+  tank.h1 = static_cast<double>(state.min_signal);
+  tank.h2 = static_cast<double>(state.max_signal);
+  tank.unit_factor =
+      static_cast<double>(unit_factor_of(fields.size_unit_index(), fields.volume_unit_index()));
+  tank.volume_unit = fields.volume_unit_text();
+  return tank;
+}
+
+std::vector<ChartRow> strapping_chart(const TrueTank& tank, double step) {
+  if (!(step > 0)) throw Refused("The chart step must be greater than 0.");
+  const exact::Extent extent = exact::extent(tank.shape);
+  // The grid's heights strictly between the extremes, which come as rows of their own.
+  double first = std::ceil(extent.lowest / step);
+  if (first * step <= extent.lowest) ++first;
+  double last = std::floor(extent.highest / step);
+  if (last * step >= extent.highest) --last;
+  if (!(last - first + 3 <= max_chart_rows))
+    throw Refused("The chart step is too small: it gives more than " +
+                  std::to_string(max_chart_rows) + " rows.");
+  std::vector<double> heights{extent.lowest};
+  for (double k = first; k <= last; ++k) heights.push_back(k * step + 0.0);  // 0, never -0
+  heights.push_back(extent.highest);
+  const double full = tank.full();
+  std::vector<ChartRow> rows;
+  for (const double height : heights) {
+    const double volume = tank.volume_at(height);
+    rows.push_back({height, volume, full - volume});
+  }
+  return rows;
+}
+
+double level_for(const TrueTank& tank, double volume) {
+  const double full = tank.full();
+  if (!(volume >= 0 && volume <= full))
+    throw Refused("The volume must lie between 0 and " + fixed_text(full) + " " + tank.volume_unit +
+                  ".");
+  return exact::level_for_volume(tank.shape, volume / tank.unit_factor);
+}
+
+}  // namespace fillmap::analysis

@@ -1,0 +1,54 @@
+#pragma once
+// The calculated tank on its true geometry: what it holds at a height, in the chosen volume unit,
+// as a strapping chart and as the height for a volume.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "calibration/view.h"
+#include "exact/exact.h"
+
+namespace fillmap::analysis {
+
+// A request the tank cannot answer, such as a volume larger than it holds. Its text is one
+// sentence for the user.
+class Refused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TrueTank {
+  exact::Tank shape;
+  double h1 = 0;  // the signal heights, size units
+  double h2 = 0;
+  double unit_factor = 1;  // volume units per cubic size unit
+  std::string volume_unit;
+
+  // The true volume at `height`, in the volume unit.
+  double volume_at(double height) const;
+  double full() const;
+};
+
+// The tank of the last successful calculation with the fields of `fields` (the tank state and
+// the units), its shallow ends of the proportions `ends`.
+TrueTank true_tank(CalculationView& fields, exact::ShallowEnds ends);
+
+// A strapping chart: heights from the tank's true lowest to its true highest point, every
+// `step` on the datum's grid (..., -step, 0, step, ...) and both extremes, with the volume and
+// the ullage (what is still free) there. Refuses a step that is not positive or that gives more
+// than max_chart_rows rows.
+struct ChartRow {
+  double height = 0;
+  double volume = 0;
+  double ullage = 0;
+};
+inline constexpr int max_chart_rows = 100000;
+std::vector<ChartRow> strapping_chart(const TrueTank& tank, double step);
+
+// The height at which the tank holds `volume` (volume unit). Refuses a volume below 0 or above
+// the full tank.
+double level_for(const TrueTank& tank, double volume);
+
+}  // namespace fillmap::analysis

@@ -1,0 +1,49 @@
+#pragma once
+// fillmap-table's options that set the table beside the real tank: the check of the table,
+// tables from the true geometry or with optimal Inputs, a strapping chart, the height for a
+// volume. None of them given, the output is the instrument's table alone.
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "analysis/check.h"
+#include "calibration/view.h"
+
+namespace fillmap {
+class TDataSet;
+}
+
+namespace fillmap::cli {
+
+struct TrueTankOptions {
+  std::string ends = "stated";
+  std::string model = "spec";
+  std::string spacing = "even";
+  bool check = false;
+  std::optional<std::string> chart;      // the text of the step
+  std::optional<std::string> level_for;  // the text of the volume
+
+  // Adds the options to `app`, with their help and the options each cannot go with.
+  void add_to(CLI::App& app);
+};
+
+// After a calculation that passed with the fields of `view`: prints the strapping chart or the
+// height for a volume, when one is asked, in place of the table, and says whether it did.
+// A text that is no number leaves as EConvertError; a step or volume the tank cannot answer as
+// analysis::Refused.
+bool print_instead_of_table(const TrueTankOptions& options, CalculationView& view,
+                            const std::string& format);
+
+// Refills `table` and the captions of `view` with the table of the model and spacing asked, and
+// gives its check when one is asked.
+std::optional<analysis::Check> table_beside_true_tank(const TrueTankOptions& options,
+                                                      CalculationView& view, TDataSet& table);
+
+// The check as the "check" key of the JSON output, and as a block after the table in text and
+// CSV.
+nlohmann::ordered_json check_json(const analysis::Check& check);
+void print_check(const analysis::Check& check, const std::string& format);
+
+}  // namespace fillmap::cli

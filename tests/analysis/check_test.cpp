@@ -1,0 +1,218 @@
+// Calculated tables beside the real tank: the check, the other tables, the strapping chart and
+// the height for a volume.
+
+#include "analysis/check.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration.h"
+#include "geometry/tank_state.h"
+#include "platform/exceptions.h"
+#include "recording_view.h"
+#include "store/my_dataset.h"
+
+namespace fillmap::analysis {
+namespace {
+
+using enum ParameterField;
+
+class TableBesideTank : public ::testing::Test {
+ protected:
+  void TearDown() override { tank_state = TankState{}; }
+
+  // Calculates the table of a shape with the given field texts over the window's start values.
+  void calculate_tank(std::uint8_t shape, const std::map<ParameterField, std::string>& texts) {
+    tank_state = TankState{};
+    tank_state.tank_shape = shape;
+    view.texts = testing::RecordingView().texts;
+    for (const auto& [field, text] : texts) view.texts[field] = text;
+    ASSERT_TRUE(calculate(view, table));
+  }
+
+  std::vector<std::string> column(const char* name) {
+    std::vector<std::string> texts;
+    for (table.First(); !table.Eof(); table.Next())
+      texts.push_back(table.FieldByName(name).AsString());
+    return texts;
+  }
+
+  testing::RecordingView view;
+  TMyDataSet table;
+  TMyDataSet scratch;
+};
+
+const std::map<ParameterField, std::string> inclined_tank = {
+    {diameter, "2"}, {length_cyl, "10"}, {angle, "30"}};
+
+// The instrument's model is exact for a horizontal cylinder with flat ends: its Outputs differ
+// from the true ones by their printing alone, and what remains is the straight lines' error.
+TEST_F(TableBesideTank, HorizontalFlatCylinderHasOnlyInterpolationError) {
+  calculate_tank(shape_flat_ends, {{diameter, "2"}, {length_cyl, "5"}, {angle, "0"}});
+  const TankCheck tank(view, exact::ShallowEnds::stated);
+  const Check check = tank.check(table, {}, scratch);
+
+  EXPECT_EQ(check.true_zero, "0.000");
+  EXPECT_EQ(check.true_span, "15.708");
+  ASSERT_EQ(check.rows.size(), 17u);
+  for (const auto& row : check.rows) EXPECT_LE(std::abs(row.error_pct), 0.05 + 1e-4);
+  EXPECT_GT(std::abs(check.interpolation_error.error_pct), 0.1);
+  // The lines stray most where the circle is steepest: at the bottom or the top.
+  EXPECT_TRUE(check.interpolation_error.at_input < 0.0625 ||
+              check.interpolation_error.at_input > 0.9375);
+  EXPECT_EQ(check.error_curve.size(), 1001u);
+  EXPECT_EQ(check.true_curve.size(), 1001u);
+  EXPECT_EQ(check.table_points.size(), 17u);
+}
+
+// Hemispherical ends of a tank inclined by 30 degrees: the table's level 0 is its shell's lowest
+// point, and the cap of the low end below it holds pi c^2 (3 r - c) / 3 with c = r (1 - cos a).
+TEST_F(TableBesideTank, DishBelowTheDatumIsTheTrueZero) {
+  calculate_tank(shape_hemispherical_ends, inclined_tank);
+  const TankCheck tank(view, exact::ShallowEnds::stated);
+  const double cap = 1 - std::cos(static_cast<double>(tank_state.angle));
+  EXPECT_NEAR(tank.tank().volume_at(0), std::numbers::pi * cap * cap * (3 - cap) / 3, 1e-9);
+
+  const Check check = tank.check(table, {}, scratch);
+  EXPECT_EQ(check.true_zero, "0.054");
+  // The instrument's model counts each end by its rim alone: off by most of 1 % of span.
+  EXPECT_GT(std::abs(check.model_error.error_pct), 0.5);
+}
+
+TEST_F(TableBesideTank, TablesOfTheTrueGeometryKeepTheColumns) {
+  calculate_tank(shape_hemispherical_ends, inclined_tank);
+  const auto even_inputs_text = column("Input");
+  const TankCheck tank(view, exact::ShallowEnds::stated);
+  view.log.clear();
+  tank.make_table(view, table, {Model::true_geometry, Spacing::even}, 15);
+
+  EXPECT_EQ(column("Input"), even_inputs_text);
+  EXPECT_EQ(column("Output").front(), "      0.000");
+  EXPECT_EQ(column("Output").back(), "      1.000");
+  EXPECT_EQ(column("Volume").front(), "      0.054");
+  const std::vector<std::string> log = {"zero  Zero  = 0.000",     "span  Span = 35.605",
+                                        "title 3 Height (meters)", "title 4 Volume (m3)",
+                                        "zero  Zero  = 0.054",     "span  Span = 35.497"};
+  EXPECT_EQ(view.log, log);
+}
+
+TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
+  struct Case {
+    const char* name;
+    std::uint8_t shape;
+    std::map<ParameterField, std::string> texts;
+  } cases[] = {
+      {"sphere", shape_spherical, {}},
+      {"inclined hemispherical ends", shape_hemispherical_ends, inclined_tank},
+      {"horizontal flat cylinder",
+       shape_flat_ends,
+       {{diameter, "2"}, {length_cyl, "5"}, {angle, "0"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    calculate_tank(c.shape, c.texts);
+    const TankCheck tank(view, exact::ShallowEnds::stated);
+    tank.make_table(view, table, {Model::true_geometry, Spacing::even}, 15);
+    const Check even = tank.check(table, {Model::true_geometry, Spacing::even}, scratch);
+    tank.make_table(view, table, {Model::true_geometry, Spacing::optimal}, 15);
+    const Check optimal = tank.check(table, {Model::true_geometry, Spacing::optimal}, scratch);
+
+    EXPECT_LT(std::abs(optimal.interpolation_error.error_pct),
+              0.8 * std::abs(even.interpolation_error.error_pct));
+    EXPECT_EQ(even.optimal_error.error_pct, optimal.interpolation_error.error_pct);
+    // Fewer points do with optimal Inputs.
+    EXPECT_LE(optimal.points_needed[1].points.value_or(26),
+              even.points_needed[1].points.value_or(26));
+  }
+}
+
+TEST_F(TableBesideTank, OtherTablesLeaveTheTankStateOfTheCalculation) {
+  // Nine even steps end a float step above 1, so the last row stands above the sphere's top.
+  calculate_tank(shape_spherical, {{points, "9"}});
+  const TankState before = tank_state;
+  const TankCheck tank(view, exact::ShallowEnds::stated);
+  tank.check(table, {}, scratch);
+  tank.make_table(view, scratch, {Model::instrument, Spacing::optimal}, 3);
+  EXPECT_EQ(tank_state.level_height, before.level_height);
+  EXPECT_EQ(tank_state.level_volume, before.level_volume);
+  EXPECT_EQ(tank_state.max_volume, before.max_volume);
+}
+
+TEST_F(TableBesideTank, RefusesAStoreThatDoesNotHoldTheTableOfTheKind) {
+  calculate_tank(shape_spherical, {});
+  const TankCheck tank(view, exact::ShallowEnds::stated);
+  EXPECT_THROW(tank.check(table, {Model::instrument, Spacing::optimal}, scratch), Exception);
+  TMyDataSet empty;
+  EXPECT_THROW(tank.check(empty, {}, scratch), Exception);
+}
+
+// The shallow ends' proportions reach everything true: a DIN 28011 head holds more than the
+// proportions the Help page draws.
+TEST_F(TableBesideTank, EndsProportionsChangeTheTrueTank) {
+  calculate_tank(shape_shallow_ends, {{diameter, "2"}, {length_cyl, "5"}, {angle, "0"}});
+  EXPECT_GT(true_tank(view, exact::ShallowEnds::din28011).full(),
+            true_tank(view, exact::ShallowEnds::stated).full());
+}
+
+TEST_F(TableBesideTank, StrappingChartRunsFromLowestToHighestOnTheDatumGrid) {
+  calculate_tank(shape_hemispherical_ends, inclined_tank);
+  const TrueTank tank = true_tank(view, exact::ShallowEnds::stated);
+  const auto rows = strapping_chart(tank, 2);
+  const exact::Extent extent = exact::extent(tank.shape);
+  ASSERT_EQ(rows.size(), 6u);
+  const double heights[] = {extent.lowest, 0, 2, 4, 6, extent.highest};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].height, heights[i]);
+    EXPECT_EQ(rows[i].volume + rows[i].ullage, tank.full());
+  }
+  EXPECT_EQ(rows.front().volume, 0);
+  EXPECT_EQ(rows.back().ullage, 0);
+  EXPECT_FALSE(std::signbit(rows[1].height));
+}
+
+TEST_F(TableBesideTank, LevelForAVolumeIsTheInverseInTheVolumeUnit) {
+  view.volume_index = 1;
+  view.volume_text = "liters";
+  calculate_tank(shape_spherical, {});
+  const TrueTank tank = true_tank(view, exact::ShallowEnds::stated);
+  EXPECT_NEAR(level_for(tank, tank.volume_at(2.5)), 2.5, 1e-9);
+  EXPECT_NEAR(level_for(tank, tank.full() / 2), 5, 1e-9);
+}
+
+TEST_F(TableBesideTank, RequestsTheTankCannotAnswerAreRefused) {
+  calculate_tank(shape_spherical, {});
+  const TrueTank tank = true_tank(view, exact::ShallowEnds::stated);
+  struct Case {
+    const char* name;
+    std::function<void()> request;
+    const char* message;
+  } cases[] = {
+      {"step 0", [&] { strapping_chart(tank, 0); }, "The chart step must be greater than 0."},
+      {"negative step", [&] { strapping_chart(tank, -1); },
+       "The chart step must be greater than 0."},
+      {"step giving 100001 rows", [&] { strapping_chart(tank, 10 / 99999.5); },
+       "The chart step is too small: it gives more than 100000 rows."},
+      {"negative volume", [&] { level_for(tank, -0.001); },
+       "The volume must lie between 0 and 523.599 m3."},
+      {"more than the tank holds", [&] { level_for(tank, 524); },
+       "The volume must lie between 0 and 523.599 m3."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.request();
+      ADD_FAILURE() << "not refused";
+    } catch (const Refused& refusal) {
+      EXPECT_STREQ(refusal.what(), c.message);
+    }
+  }
+  EXPECT_EQ(strapping_chart(tank, 10 / 99998.5).size(), 100000u);
+}
+
+}  // namespace
+}  // namespace fillmap::analysis
