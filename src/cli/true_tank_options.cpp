@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calibration/calibration.h"
+#include "calibration/table_description.h"
 #include "cli/text_output.h"
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
@@ -52,8 +53,9 @@ void print_chart(const analysis::TrueTank& tank, const TrueTankOptions& options,
                  CalculationView& view, const std::string& format) {
   const auto rows = analysis::strapping_chart(tank, step);
   const std::string shape = tank_shape_names[tank.shape.shape];
-  const std::vector<std::string> columns = {"Height (" + view.size_unit_text() + ")",
-                                            "Volume (" + tank.volume_unit + ")",
+  // The chart's height and volume columns carry the table's titles; ullage is its own.
+  const std::vector<std::string> columns = {title_with_unit(height_column, view.size_unit_text()),
+                                            title_with_unit(volume_column, tank.volume_unit),
                                             "Ullage (" + tank.volume_unit + ")"};
   if (format == "json") {
     nlohmann::ordered_json out;
