@@ -25,7 +25,7 @@ const std::map<std::string, exact::ShallowEnds> ends_words = {
     {"din28011", exact::ShallowEnds::din28011},
     {"din28013", exact::ShallowEnds::din28013}};
 const std::map<std::string, analysis::Model> model_words = {
-    {"spec", analysis::Model::instrument}, {"exact", analysis::Model::true_geometry}};
+    {"instrument", analysis::Model::instrument}, {"exact", analysis::Model::true_geometry}};
 const std::map<std::string, analysis::Spacing> spacing_words = {
     {"even", analysis::Spacing::even}, {"optimal", analysis::Spacing::optimal}};
 
@@ -104,7 +104,7 @@ void TrueTankOptions::add_to(CLI::App& app) {
       "of the instrument's straight lines between the rows, and how many points keep that "
       "under 0.1, 0.5 and 1 % of span");
   auto* model_option = add_word_option(app, "--model", model, model_words,
-                                       "volumes of the table: spec (the instrument's model) or "
+                                       "volumes of the table: instrument (its model) or "
                                        "exact (the real tank's shape); same columns either way");
   auto* spacing_option =
       add_word_option(app, "--spacing", spacing, spacing_words,

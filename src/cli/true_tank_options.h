@@ -19,7 +19,7 @@ namespace fillmap::cli {
 
 struct TrueTankOptions {
   std::string ends = "stated";
-  std::string model = "spec";
+  std::string model = "instrument";
   std::string spacing = "even";
   bool check = false;
   std::optional<std::string> chart;      // the text of the step
