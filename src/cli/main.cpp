@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     const int status = app.exit(error);
     return status == 0 ? 0 : exit_usage;
   }
-  if (!options.tank_file.empty()) {
+  if (app.count("--tank")) {
     try {
       take_from_tank_file(app, options);
     } catch (const TankFileError& error) {
