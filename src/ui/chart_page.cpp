@@ -110,6 +110,18 @@ void draw(QChartView* view, const QList<QAbstractSeries*>& all, const char* valu
 }  // namespace
 
 ChartPage::ChartPage(QWidget* parent) : QWidget(parent) {
+  (new QHBoxLayout(this))->setContentsMargins(2, 2, 2, 2);
+}
+
+void ChartPage::showEvent(QShowEvent* event) {
+  build();
+  QWidget::showEvent(event);
+}
+
+// The charts and the choices are made when the page is first needed: most starts of the program
+// never come to this page, and its charts are the costliest part of the window to make.
+void ChartPage::build() {
+  if (ChartOutput) return;
   ChartOutput = chart_view(
       "ChartOutput",
       QStringLiteral(
@@ -192,9 +204,9 @@ ChartPage::ChartPage(QWidget* parent) : QWidget(parent) {
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 0);
   split->setSizes({380, 250});
-  auto* page = new QHBoxLayout(this);
-  page->setContentsMargins(2, 2, 2, 2);
-  page->addWidget(split);
+  layout()->addWidget(split);
+  // The page may be on screen already; its layout would show the new content only later.
+  split->show();
 
   for (QComboBox* box : {EndsChoice, VolumesChoice, PointsChoice})
     connect(box, &QComboBox::activated, this, &ChartPage::choiceChanged);
@@ -212,6 +224,7 @@ analysis::TableKind ChartPage::kind() const {
 
 void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QString& shape,
                            const QString& zero_caption, const QString& span_caption) {
+  build();
   const auto ends = static_cast<exact::ShallowEnds>(EndsChoice->currentIndex());
   content_ = analysis::chart_content(fields, ends, kind(), table, TableOther, TableScratch);
   shape_ = shape;

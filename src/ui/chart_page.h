@@ -38,23 +38,28 @@ class ChartPage : public QWidget {
   // The user chose other ends, volumes or Inputs: the page is to be shown again.
   void choiceChanged();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void build();
   analysis::TableKind kind() const;
   TableTexts other_table() const;
 
-  QChartView* ChartOutput;
-  QChartView* ChartError;
-  QComboBox* EndsChoice;
-  QComboBox* VolumesChoice;
-  QComboBox* PointsChoice;
-  QLabel* TextZeroSpan;
-  QLabel* TextErrors;
-  QLabel* TextAdvice;
-  QWidget* PanelOther;
-  QLabel* TextOther;
-  QTableView* GridOther;
-  QPushButton* BtnCopyOther;
-  QPushButton* BtnSaveOther;
+  // Made by build().
+  QChartView* ChartOutput = nullptr;
+  QChartView* ChartError = nullptr;
+  QComboBox* EndsChoice = nullptr;
+  QComboBox* VolumesChoice = nullptr;
+  QComboBox* PointsChoice = nullptr;
+  QLabel* TextZeroSpan = nullptr;
+  QLabel* TextErrors = nullptr;
+  QLabel* TextAdvice = nullptr;
+  QWidget* PanelOther = nullptr;
+  QLabel* TextOther = nullptr;
+  QTableView* GridOther = nullptr;
+  QPushButton* BtnCopyOther = nullptr;
+  QPushButton* BtnSaveOther = nullptr;
 
   // The other table, its grid's source, and the tables the advice tries.
   TMyDataSet TableOther;
