@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QIcon>
 #include <QLocale>
 
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/fillmap0.h"
+#include "ui/svg_icon.h"
 
 namespace fillmap {
 
@@ -36,7 +36,7 @@ void set_up_application() {
   // read "Error — FILLMAP". Where a title is wanted, the application name stands in for it.
   QApplication::setApplicationName(QStringLiteral("FILLMAP"));
   QApplication::setApplicationVersion(QStringLiteral(FILLMAP_VERSION));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/fillmap.svg")));
+  QApplication::setWindowIcon(svg_icon(QStringLiteral(":/fillmap.svg")));
   substitute_fonts();
   take_decimal_separator_from_locale();
   install_exception_box();

@@ -17,6 +17,7 @@
 #include "report/print_report.h"
 #include "ui/form_layout.h"
 #include "ui/grid_cells.h"
+#include "ui/svg_icon.h"
 #include "ui/table_export.h"
 
 namespace fillmap {
@@ -99,6 +100,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   const QList<QAbstractButton*> shape_items = GroupTankShapeItems->buttons();
   for (int code = 0; code < shape_items.size(); ++code)
     GroupTankShapeItems->setId(shape_items[code], code);
+
+  BtnCalculate->setIcon(svg_icon(QStringLiteral(":/glyph_calculator.svg")));
+  BtnReport->setIcon(svg_icon(QStringLiteral(":/glyph_printer.svg")));
 
   for (const char* unit : size_units) SizeUnits->addItem(QString::fromLatin1(unit));
   for (const char* unit : volume_units) VolumeUnits->addItem(QString::fromLatin1(unit));
