@@ -223,12 +223,19 @@ void TForm1::PrintClick() {
                                 VolumeUnits->currentText()};
   print_report([&] { return fillmap::calculate(view, Table1); }, QuickRep1, texts,
                [this] {
-                 // While the preview shows the store, "&Report" cannot open a second one and a
-                 // change of shape cannot close the store under it.
-                 set_enabled({BtnReport, GroupTankShape}, false);
-                 const ScopeExit enable([this] { set_enabled({BtnReport, GroupTankShape}, true); });
+                 offer_tank_changes(false);
+                 const ScopeExit offer_again([this] { offer_tank_changes(true); });
                  dialogs().preview(QuickRep1, this);
                });
+}
+
+void TForm1::offer_tank_changes(bool offered) {
+  // While a preview shows the store, nothing may change the tank it shows: "&Report" opens no
+  // second preview, and the input page and the opening of tank files wait, so that neither a
+  // change of shape nor a calculation of other values changes the store under the preview.
+  set_enabled({BtnReport, PanelInput}, offered);
+  OpenTank1->setEnabled(offered);
+  recent_tanks_->setEnabled(offered);
 }
 
 void TForm1::OpenTankClick() {

@@ -48,6 +48,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   void calculate_chart();
   void show_chart();
   void PrintClick();
+  void offer_tank_changes(bool offered);
 
   // The File menu and the grid's own commands.
   void OpenTankClick();

@@ -36,6 +36,11 @@ void RecentTanks::add(const QString& path) {
   show_in_menu();
 }
 
+void RecentTanks::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  for (QAction* item : items_) item->setEnabled(enabled);
+}
+
 void RecentTanks::show_in_menu() {
   // An item may be the one whose choice led here: it goes once its signal has been delivered.
   for (QAction* item : std::exchange(items_, {})) {
@@ -50,6 +55,7 @@ void RecentTanks::show_in_menu() {
         QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName().replace('&', "&&")));
     item->setToolTip(QDir::toNativeSeparators(path));
     item->setStatusTip(item->toolTip());
+    item->setEnabled(enabled_);
     connect(item, &QAction::triggered, this, [this, path] { run_handler([&] { open_(path); }); });
     items_.append(item);
   }

@@ -24,6 +24,8 @@ class RecentTanks : public QObject {
   // Puts `path` first in the list, drops what falls beyond the fifth and remembers the list.
   void add(const QString& path);
   const QStringList& paths() const { return paths_; }
+  // Whether the listed files may be opened now; files listed later follow it too.
+  void setEnabled(bool enabled);
 
  private:
   void show_in_menu();
@@ -32,6 +34,7 @@ class RecentTanks : public QObject {
   std::function<void(const QString&)> open_;
   QStringList paths_;
   QList<QAction*> items_;
+  bool enabled_ = true;
 };
 
 }  // namespace fillmap

@@ -2,6 +2,8 @@
 // captions and units; a value that fails, or a text that is no number, previews nothing.
 
 #include <QComboBox>
+#include <QMenu>
+#include <QTemporaryDir>
 
 #include "../ui/window_fixture.h"
 #include "report/calibration_report.h"
@@ -60,24 +62,47 @@ TEST_F(ReportButton, PreviewsNothingAfterAValueFailsOrIsNoNumber) {
   }
 }
 
-// The preview leaves the main window usable, but "&Report" opens no second preview and a change
-// of shape cannot close the store the preview shows; both work again once it is closed.
-TEST_F(ReportButton, WhileThePreviewIsOpenReportAndTheShapesWait) {
+// The preview leaves the main window usable, but nothing may change the tank it shows: "&Report"
+// opens no second preview, and the input page and the opening of tank files wait, so that neither
+// a change of shape nor a calculation of other values changes the store under it. All works
+// again once it is closed.
+TEST_F(ReportButton, WhileThePreviewIsOpenTheTankItShowsCannotChange) {
+  QTemporaryDir folder;
+  const auto trigger = [this](QAction* action) { action->trigger(); };
+  const auto action = [this](const char* name) {
+    return form.findChild<QAction*>(QString::fromLatin1(name));
+  };
+  const auto recent_tank = [this]() -> QAction* {
+    for (QAction* item : find<QMenu>("File1")->actions())
+      if (item->toolTip().endsWith(".fillmap")) return item;
+    return nullptr;
+  };
   click_tab("TabSheetOutput");
-  dialogs.while_previewing = [this] {
-    dialogs.while_previewing = nullptr;
+  dialogs.while_previewing = [&] {
     click("BtnReport");
     click_tab("TabSheetInput");
     choose("ShapeConical");
     EXPECT_EQ(tank_state.tank_shape, shape_spherical);
     EXPECT_EQ(grid()->rowCount(), 17);
+    for (const char* name : {"Ed_diameter", "SizeUnits", "BtnCalculate"})
+      EXPECT_FALSE(find(name)->isEnabled()) << name;
+    // A tank saved now is listed, but neither it nor any other tank file opens.
+    dialogs.file_path = folder.filePath("cone.fillmap");
+    trigger(action("SaveTank1"));
+    ASSERT_TRUE(recent_tank());
+    trigger(recent_tank());
+    trigger(action("OpenTank1"));
+    EXPECT_EQ(grid()->rowCount(), 17);
   };
   click("BtnReport");
-  EXPECT_EQ(dialogs.log, std::vector<std::string>{"preview"});
+  EXPECT_EQ(dialogs.log, (std::vector<std::string>{"preview", "ask save Save tank"}));
 
   choose("ShapeConical");
   EXPECT_EQ(tank_state.tank_shape, shape_conical);
   EXPECT_TRUE(find("BtnReport")->isEnabled());
+  EXPECT_TRUE(find("Ed_diameter")->isEnabled());
+  trigger(recent_tank());
+  EXPECT_EQ(tank_state.tank_shape, shape_spherical);
 }
 
 }  // namespace

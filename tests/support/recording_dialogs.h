@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/dialogs.h"
@@ -22,7 +23,7 @@ class RecordingDialogs : public Dialogs {
   // The report and the window of the last preview.
   const Report* previewed = nullptr;
   QWidget* preview_parent = nullptr;
-  // What the user does while the preview is open.
+  // What the user does while the next preview is open.
   std::function<void()> while_previewing;
 
   void beep() override { log.push_back("beep"); }
@@ -51,7 +52,7 @@ class RecordingDialogs : public Dialogs {
     log.push_back("preview");
     previewed = &report;
     preview_parent = parent;
-    if (while_previewing) while_previewing();
+    if (const auto user = std::exchange(while_previewing, nullptr)) user();
   }
 };
 
