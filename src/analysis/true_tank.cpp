@@ -2,7 +2,9 @@
 
 #include "analysis/true_tank.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "calibration/calibration.h"
@@ -35,6 +37,9 @@ TrueTank true_tank(CalculationView& fields, exact::ShallowEnds ends) {
 
 std::vector<ChartRow> strapping_chart(const TrueTank& tank, double step) {
   if (!(step > 0)) throw Refused("The chart step must be greater than 0.");
+  // A step beyond every number (a typed 1e400) charts as the longest one does: of its grid, only
+  // the datum can lie between the extremes.
+  step = std::min(step, std::numeric_limits<double>::max());
   const exact::Extent extent = exact::extent(tank.shape);
   // The grid's heights strictly between the extremes, which come as rows of their own.
   double first = std::ceil(extent.lowest / step);

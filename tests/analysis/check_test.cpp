@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <string>
@@ -173,6 +175,16 @@ TEST_F(TableBesideTank, StrappingChartRunsFromLowestToHighestOnTheDatumGrid) {
   EXPECT_EQ(rows.front().volume, 0);
   EXPECT_EQ(rows.back().ullage, 0);
   EXPECT_FALSE(std::signbit(rows[1].height));
+
+  // A step longer than the tank, even one beyond every number, leaves the extremes and the datum.
+  for (const double step : {1e300, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(step);
+    const auto longest = strapping_chart(tank, step);
+    ASSERT_EQ(longest.size(), 3u);
+    EXPECT_EQ(longest[0].height, extent.lowest);
+    EXPECT_EQ(longest[1].height, 0);
+    EXPECT_EQ(longest[2].height, extent.highest);
+  }
 }
 
 TEST_F(TableBesideTank, LevelForAVolumeIsTheInverseInTheVolumeUnit) {
