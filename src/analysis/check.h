@@ -28,6 +28,9 @@ struct TableKind {
   Spacing spacing = Spacing::even;
 };
 
+// The title of the error wherever it is shown beside the table's columns or on a chart.
+inline constexpr const char* error_title = "Error (% of span)";
+
 // One row of a table beside the true tank. Input and Output as the table prints them; the true
 // Output at the row's height; the Output's error in % of span.
 struct RowCheck {

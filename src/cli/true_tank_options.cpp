@@ -175,7 +175,7 @@ void print_check(const analysis::Check& check, const std::string& format) {
                                    {"Against the real tank"},
                                    {"True zero", check.true_zero},
                                    {"True span", check.true_span}};
-  std::vector<Cells> rows = {{"Input", "Output", "True output", "Error (% of span)"}};
+  std::vector<Cells> rows = {{"Input", "Output", "True output", analysis::error_title}};
   for (const auto& row : check.rows)
     rows.push_back({number_text(row.input, 3), number_text(row.output, 3),
                     number_text(row.true_output, 4), number_text(row.error_pct, 3)});

@@ -255,7 +255,7 @@ void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QStri
   largest->setMarkerSize(8);
   draw(ChartError,
        {series<QLineSeries>(QStringLiteral("Instrument's error"), check.error_curve), largest},
-       "Error (% of span)", false);
+       analysis::error_title, false);
 
   PanelOther->setVisible(content_.other_table);
   if (content_.other_table) {
