@@ -9,6 +9,7 @@
 #include "platform/qt/exception_box.h"
 #include "ui/fillmap0.h"
 #include "ui/svg_icon.h"
+#include "ui/window_style.h"
 
 namespace fillmap {
 
@@ -32,6 +33,7 @@ void take_decimal_separator_from_locale() {
 }  // namespace
 
 void set_up_application() {
+  QApplication::setStyle(new WindowStyle);
   // No display name: Qt would add it to every window title, and the calculation's box would
   // read "Error — FILLMAP". Where a title is wanted, the application name stands in for it.
   QApplication::setApplicationName(QStringLiteral("FILLMAP"));
