@@ -1,24 +1,20 @@
 #include "ui/chart_page.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
-#include <QValueAxis>
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
 #include "geometry/tank_state.h"
 #include "platform/qt/exception_box.h"
 #include "ui/grid_cells.h"
+#include "ui/plot_view.h"
 #include "ui/table_export.h"
 
 namespace fillmap {
@@ -58,53 +54,20 @@ QComboBox* choice(QVBoxLayout* side, const char* name, const QString& label,
   return box;
 }
 
-QChartView* chart_view(const char* name, const QString& description) {
-  auto* view = new QChartView;
+PlotView* chart_view(const char* name, const QString& description) {
+  auto* view = new PlotView;
   view->setObjectName(QString::fromLatin1(name));
-  view->setRenderHint(QPainter::Antialiasing);
   view->setAccessibleName(QString::fromLatin1(name));
   view->setAccessibleDescription(description);
-  view->setMinimumSize(200, 120);
   return view;
 }
 
-template <typename Series>
-Series* series(const QString& name, const std::vector<Point>& points) {
-  auto* series = new Series;
-  series->setName(name);
-  QList<QPointF> at;
-  at.reserve(static_cast<qsizetype>(points.size()));
-  for (const Point& point : points) at.append(QPointF(point.input, point.value));
-  series->replace(at);
+PlotSeries series(const QString& name, PlotSeries::Kind kind, const QColor& color, double size,
+                  const std::vector<Point>& points) {
+  PlotSeries series{name, kind, color, size, {}};
+  series.points.reserve(static_cast<qsizetype>(points.size()));
+  for (const Point& point : points) series.points.append(QPointF(point.input, point.value));
   return series;
-}
-
-// Draws a new chart of `all` in `view`; the axes span the series, the Input across from 0 to 1
-// and `value_title` up. Texts are in the page's font; a legend names the series when there is
-// more than one line to tell apart.
-void draw(QChartView* view, const QList<QAbstractSeries*>& all, const char* value_title,
-          bool legend) {
-  auto* chart = new QChart;
-  chart->setBackgroundRoundness(0);
-  chart->setMargins(QMargins(2, 2, 2, 2));
-  const QFont font = view->font();
-  chart->legend()->setFont(font);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->legend()->setVisible(legend);
-  for (QAbstractSeries* one : all) chart->addSeries(one);
-  chart->createDefaultAxes();
-  for (QAbstractAxis* axis : chart->axes()) {
-    auto* values = static_cast<QValueAxis*>(axis);
-    values->setTitleFont(font);
-    values->setLabelsFont(font);
-    values->applyNiceNumbers();
-  }
-  chart->axes(Qt::Horizontal).first()->setTitleText(QString::fromLatin1(table_columns[1].title));
-  chart->axes(Qt::Horizontal).first()->setRange(0, 1);
-  chart->axes(Qt::Vertical).first()->setTitleText(QString::fromLatin1(value_title));
-  QChart* old = view->chart();
-  view->setChart(chart);
-  delete old;
 }
 
 }  // namespace
@@ -243,19 +206,21 @@ void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QStri
 
   // The true curve drawn wide under the instrument's lines, so that both stay in sight where
   // they nearly meet.
-  auto* curve = series<QLineSeries>(QStringLiteral("True curve"), check.true_curve);
-  curve->setPen(QPen(QColor(150, 190, 240), 4));
-  auto* lines = series<QLineSeries>(QStringLiteral("Instrument's lines"), check.table_points);
-  auto* points = series<QScatterSeries>(QStringLiteral("Table's points"), check.table_points);
-  points->setMarkerSize(6);
-  draw(ChartOutput, {curve, lines, points}, table_columns[2].title, true);
-  auto* largest = series<QScatterSeries>(
-      QStringLiteral("Largest error"),
-      {{check.interpolation_error.at_input, check.interpolation_error.error_pct}});
-  largest->setMarkerSize(8);
-  draw(ChartError,
-       {series<QLineSeries>(QStringLiteral("Instrument's error"), check.error_curve), largest},
-       analysis::error_title, false);
+  using Kind = PlotSeries::Kind;
+  const QString input_title = QString::fromLatin1(table_columns[1].title);
+  ChartOutput->plot(
+      {series(QStringLiteral("True curve"), Kind::line, QColor(150, 190, 240), 4, check.true_curve),
+       series(QStringLiteral("Instrument's lines"), Kind::line, QColor(27, 58, 92), 1.5,
+              check.table_points),
+       series(QStringLiteral("Table's points"), Kind::points, QColor(242, 142, 43), 7,
+              check.table_points)},
+      input_title, QString::fromLatin1(table_columns[2].title), true);
+  ChartError->plot(
+      {series(QStringLiteral("Instrument's error"), Kind::line, QColor(42, 120, 212), 1.5,
+              check.error_curve),
+       series(QStringLiteral("Largest error"), Kind::points, QColor(214, 39, 40), 9,
+              {{check.interpolation_error.at_input, check.interpolation_error.error_pct}})},
+      input_title, QString::fromLatin1(analysis::error_title), false);
 
   PanelOther->setVisible(content_.other_table);
   if (content_.other_table) {

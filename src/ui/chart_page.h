@@ -14,13 +14,14 @@
 #include "platform/qt/data_source.h"
 #include "store/my_dataset.h"
 
-class QChartView;
 class QComboBox;
 class QLabel;
 class QTableView;
 class QPushButton;
 
 namespace fillmap {
+
+class PlotView;
 
 class ChartPage : public QWidget {
   Q_OBJECT
@@ -47,8 +48,8 @@ class ChartPage : public QWidget {
   TableTexts other_table() const;
 
   // Made by build().
-  QChartView* ChartOutput = nullptr;
-  QChartView* ChartError = nullptr;
+  PlotView* ChartOutput = nullptr;
+  PlotView* ChartError = nullptr;
   QComboBox* EndsChoice = nullptr;
   QComboBox* VolumesChoice = nullptr;
   QComboBox* PointsChoice = nullptr;

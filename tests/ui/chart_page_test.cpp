@@ -2,19 +2,17 @@
 // the numbers the analysis gives, and shows another table only when asked for one.
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QXYSeries>
 #include <functional>
 
 #include "analysis/chart_content.h"
 #include "calibration/calibration.h"
 #include "recording_view.h"
 #include "store/my_dataset.h"
+#include "ui/plot_view.h"
 #include "window_fixture.h"
 
 namespace fillmap::testing {
@@ -25,17 +23,14 @@ using ::testing::IsEmpty;
 
 class ChartPage : public WindowTest {
  protected:
-  QList<QAbstractSeries*> series(const char* chart) {
-    return find<QChartView>(chart)->chart()->series();
-  }
+  const QList<PlotSeries>& series(const char* chart) { return find<PlotView>(chart)->series(); }
 };
 
 using Points = std::vector<std::pair<double, double>>;
 
-Points points(QAbstractSeries* series) {
+Points points(const PlotSeries& series) {
   Points points;
-  for (const QPointF& point : static_cast<QXYSeries*>(series)->points())
-    points.emplace_back(point.x(), point.y());
+  for (const QPointF& point : series.points) points.emplace_back(point.x(), point.y());
   return points;
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// A chart the window draws itself: lines and points over the normalized Input from 0 to 1, the
+// values up on round-number ticks, both axes titled and, when asked, a legend below. It shows
+// what the Chart page gives it and nothing more, so the program needs no charting library, which
+// would be loaded at every start for a page most starts never show.
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+namespace fillmap {
+
+// Ticks on round numbers (1, 2, 2.5 or 5 times a power of ten apart) from `first` to `last`,
+// taking in a range from low to high in about five steps.
+struct AxisTicks {
+  double first = 0;
+  double last = 1;
+  double step = 0.2;
+  int decimals = 1;  // the digits after the decimal separator that tell the ticks apart
+};
+AxisTicks round_ticks(double low, double high);
+
+struct PlotSeries {
+  enum class Kind { line, points };
+  QString name;
+  Kind kind = Kind::line;
+  QColor color;
+  double size = 2;  // a line's width, a point's diameter
+  QList<QPointF> points;
+};
+
+class PlotView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PlotView(QWidget* parent = nullptr);
+
+  // Draws `series` from now on, the first underneath: the Input across under `input_title`, the
+  // values up beside `value_title`, and a legend naming the series when `legend` is set.
+  void plot(QList<PlotSeries> series, const QString& input_title, const QString& value_title,
+            bool legend);
+  const QList<PlotSeries>& series() const { return series_; }
+
+  QSize minimumSizeHint() const override { return {200, 120}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QList<PlotSeries> series_;
+  QString input_title_;
+  QString value_title_;
+  bool legend_ = false;
+};
+
+}  // namespace fillmap
