@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLocale>
 
 #include "geometry/tank_state.h"
@@ -14,15 +13,6 @@
 namespace fillmap {
 
 namespace {
-
-// The layout names the fonts of the system it was drawn on; these installed fonts have the same
-// metrics (Liberation) or are the nearest small sans and serif.
-void substitute_fonts() {
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-}
 
 void take_decimal_separator_from_locale() {
   const QString point = QLocale::system().decimalPoint();
@@ -39,7 +29,6 @@ void set_up_application() {
   QApplication::setApplicationName(QStringLiteral("FILLMAP"));
   QApplication::setApplicationVersion(QStringLiteral(FILLMAP_VERSION));
   QApplication::setWindowIcon(svg_icon(QStringLiteral(":/fillmap.svg")));
-  substitute_fonts();
   take_decimal_separator_from_locale();
   install_exception_box();
 }

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -242,6 +243,37 @@ TEST(WindowLifetime, TheReferencesEndWithTheirWindows) {
   }
   EXPECT_EQ(Form1, nullptr);
   EXPECT_EQ(AboutBox, nullptr);
+}
+
+// The window is drawn in its own fonts: a large desktop font changes neither the texts nor the
+// grid's rows, which once took their height from the desktop's font.
+TEST(WindowFonts, TheDesktopFontChangesNothingInTheWindow) {
+  struct Drawn {
+    int row_height;
+    QFont title;
+    QFont memo;
+  };
+  const auto draw = [] {
+    TForm1 form;
+    return Drawn{form.findChild<QTableView*>("DBGrid1")->verticalHeader()->defaultSectionSize(),
+                 form.findChild<QLabel*>("StaticText2")->font(),
+                 form.findChild<QLabel*>("Memo2")->font()};
+  };
+  const QFont desktop = QApplication::font();
+  const Drawn as_usual = draw();
+  QFont large = desktop;
+  large.setPixelSize(30);
+  QApplication::setFont(large);
+  const Drawn under_large = draw();
+  QApplication::setFont(desktop);
+
+  EXPECT_EQ(under_large.row_height, as_usual.row_height);
+  EXPECT_EQ(under_large.title, as_usual.title);
+  EXPECT_EQ(under_large.memo, as_usual.memo);
+  EXPECT_EQ(as_usual.title.family(), "Liberation Serif");
+  EXPECT_EQ(as_usual.title.pixelSize(), 37);
+  EXPECT_EQ(as_usual.memo.family(), "Liberation Sans");
+  EXPECT_EQ(as_usual.memo.pixelSize(), 11);
 }
 
 TEST_F(MainWindow, KeyboardSkipsTheHiddenReportPage) {
