@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QTableView>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -44,6 +45,29 @@ QByteArray read_whole_file(const QString& path) {
   if (file.error() != QFileDevice::NoError) throw TankFileError(file.errorString().toStdString());
   return contents;
 }
+
+// Keeps a grid's title row hidden until the grid is first shown. A grid measures its titles in
+// bold, and the bold font is loaded for that alone; most starts show the grid only after a
+// calculation, if at all, and the start need not wait for it.
+class TitlesWhenShown final : public QObject {
+ public:
+  explicit TitlesWhenShown(QTableView* grid) : QObject(grid), grid_(grid) {
+    grid->horizontalHeader()->hide();
+    grid->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      grid_->horizontalHeader()->show();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QTableView* grid_;
+};
 
 }  // namespace
 
@@ -116,6 +140,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     columns.append({QString::fromLatin1(table_columns[i].field),
                     QString::fromLatin1(table_columns[i].title), bold[i]});
   DataSource1.setColumns(columns);
+  new TitlesWhenShown(DBGrid1);
   DBGrid1->setModel(&DataSource1);
   for (int column = 0; const int width : widths) DBGrid1->setColumnWidth(column++, width);
   DBGrid1->verticalHeader()->setFixedWidth(11);  // the row-indicator column

@@ -143,6 +143,17 @@ TEST_F(MainWindow, GridShowsTheTableUnderTheUnitsTitlesAndStaysReadOnly) {
   EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
 }
 
+// The grid's title row is left out until the grid is first shown; then it stands above the rows,
+// before any calculation has laid the grid out again.
+TEST_F(MainWindow, TheGridsTitleRowStandsAboveItsRowsWhenFirstShown) {
+  auto* view = find<QTableView>("DBGrid1");
+  const QHeaderView* title_row = view->horizontalHeader();
+  pages()->setCurrentWidget(page("TabSheetOutput"));
+  EXPECT_TRUE(title_row->isVisible());
+  EXPECT_GE(title_row->height(), title_row->fontMetrics().height());
+  EXPECT_EQ(view->viewport()->y(), title_row->geometry().bottom() + 1);
+}
+
 // Strips stay as wide as their container and a filling panel fills its page; placed controls
 // keep their place.
 TEST_F(MainWindow, StripsAndFillingPanelsFollowTheWindowsSize) {
