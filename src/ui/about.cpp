@@ -10,8 +10,7 @@ TAboutBox* AboutBox = nullptr;
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-  setupUi(this);
-  apply_form_layout(this);
+  set_up_form(this, [this] { setupUi(this); });
   setFixedSize(size());
   // Closing the main window ends the program, even while this box is shown.
   setAttribute(Qt::WA_QuitOnClose, false);

@@ -115,8 +115,7 @@ class TForm1::View final : public CalculationView {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Form1 = this;
-  setupUi(this);
-  apply_form_layout(this);
+  set_up_form(this, [this] { setupUi(this); });
   // The client area is the page control's design size, below the menu bar.
   resize(PageControl1->width(), MainMenu1->sizeHint().height() + PageControl1->height());
 

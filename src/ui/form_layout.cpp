@@ -1,10 +1,9 @@
 #include "ui/form_layout.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QWidget>
-#include <utility>
-#include <vector>
 
 namespace fillmap {
 
@@ -13,20 +12,22 @@ namespace {
 constexpr double design_dpi = 96;
 constexpr double points_per_inch = 72;
 
-void use_pixel_fonts(QWidget* form) {
-  // The fonts are worked out first and set afterwards: setting one changes the point sizes its
-  // children inherit.
-  std::vector<std::pair<QWidget*, QFont>> fonts;
-  QList<QWidget*> widgets = form->findChildren<QWidget*>();
-  widgets.prepend(form);
-  for (QWidget* widget : widgets) {
-    if (widget != form && !widget->testAttribute(Qt::WA_SetFont)) continue;
+// Turns each font a form's setupUi sets into its pixel height as it is set. The Designer file
+// sets a widget's font right after making the widget, before its children: converted then, the
+// font is passed on once, not again to every widget below when converted afterwards.
+class PixelFonts final : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FontChange || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
     QFont font = widget->font();
+    // Inherited fonts arrive in pixels already, as do the converted ones.
+    if (!widget->testAttribute(Qt::WA_SetFont) || font.pointSizeF() <= 0) return false;
     font.setPixelSize(qRound(font.pointSizeF() * design_dpi / points_per_inch));
-    fonts.emplace_back(widget, font);
+    widget->setFont(font);
+    return false;
   }
-  for (auto& [widget, font] : fonts) widget->setFont(font);
-}
+};
 
 QString alignment(const QObject* child) {
   return child->isWidgetType() ? child->property("align").toString() : QString();
@@ -75,8 +76,12 @@ void align_strips(QWidget* form) {
 
 }  // namespace
 
-void apply_form_layout(QWidget* form) {
-  use_pixel_fonts(form);
+void set_up_form(QWidget* form, const std::function<void()>& setup_ui) {
+  {
+    PixelFonts pixel_fonts;
+    QCoreApplication::instance()->installEventFilter(&pixel_fonts);
+    setup_ui();
+  }
   align_strips(form);
 }
 
