@@ -89,41 +89,60 @@ Start start(const char* harness) {
   throw std::runtime_error(std::string(harness) + " never went idle:\n" + output);
 }
 
-// Times the starts of one harness; returns the mean seconds per start.
-double measure_starts(benchmark::State& state, const char* harness) {
+void count_resident(benchmark::State& state, double resident_bytes) {
+  state.counters["resident"] = benchmark::Counter(resident_bytes, benchmark::Counter::kDefaults,
+                                                  benchmark::Counter::kIs1024);
+}
+
+double median(std::vector<double> values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+void BM_start_bare_window(benchmark::State& state) {
   try {
     // The first start loads the libraries from disk; the program's user meets them cached.
-    start(harness);
-    double total_seconds = 0;
+    start(BARE_WINDOW);
     double resident_bytes = 0;
     for (auto _ : state) {
-      const Start measured = start(harness);
+      const Start measured = start(BARE_WINDOW);
       state.SetIterationTime(measured.seconds);
-      total_seconds += measured.seconds;
       resident_bytes = std::max(resident_bytes, measured.resident_bytes);
     }
-    state.counters["resident"] = benchmark::Counter(resident_bytes, benchmark::Counter::kDefaults,
-                                                    benchmark::Counter::kIs1024);
-    return total_seconds / static_cast<double>(state.iterations());
+    count_resident(state, resident_bytes);
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
-    return 0;
   }
 }
 
-// The bare window's mean start, for the FILLMAP start to be set against; it runs first.
-double bare_seconds = 0;
-
-void BM_start_bare_window(benchmark::State& state) {
-  bare_seconds = measure_starts(state, BARE_WINDOW);
-}
-
+// Each FILLMAP start is paired with a start of the bare window, right before or right after it
+// by turns, so that whatever else the machine does at that moment weighs on both; times_bare
+// sets the median FILLMAP start against the median bare start of the same pairs.
 void BM_start_fillmap_window(benchmark::State& state) {
-  const double seconds = measure_starts(state, FILLMAP_WINDOW);
-  if (seconds > 0 && bare_seconds > 0) state.counters["times_bare"] = seconds / bare_seconds;
+  try {
+    start(BARE_WINDOW);
+    start(FILLMAP_WINDOW);
+    std::vector<double> bare_seconds;
+    std::vector<double> fillmap_seconds;
+    double resident_bytes = 0;
+    for (auto _ : state) {
+      const bool bare_first = bare_seconds.size() % 2 == 0;
+      if (bare_first) bare_seconds.push_back(start(BARE_WINDOW).seconds);
+      const Start measured = start(FILLMAP_WINDOW);
+      if (!bare_first) bare_seconds.push_back(start(BARE_WINDOW).seconds);
+      state.SetIterationTime(measured.seconds);
+      fillmap_seconds.push_back(measured.seconds);
+      resident_bytes = std::max(resident_bytes, measured.resident_bytes);
+    }
+    count_resident(state, resident_bytes);
+    state.counters["times_bare"] = median(fillmap_seconds) / median(bare_seconds);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
 }
 
 BENCHMARK(BM_start_bare_window)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_start_fillmap_window)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_start_fillmap_window)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
