@@ -3,6 +3,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOption>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -49,6 +50,22 @@ QIcon WindowStyle::standardIcon(StandardPixmap picture, const QStyleOption* opti
   return QIcon(new DeferredIconEngine([base = QPointer<QStyle>(baseStyle())]() -> QIcon {
     return base ? base->standardIcon(SP_ToolBarHorizontalExtensionButton) : QIcon();
   }));
+}
+
+void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+  if (element != PE_FrameTabWidget)
+    return QProxyStyle::drawPrimitive(element, option, painter, widget);
+  // Qt's painter shares a fill out to its threads from about a hundred spans on; a band of 16
+  // rows has at most a few dozen, even where a rectangle's two edges pass through it.
+  constexpr int band_rows = 16;
+  const QRect frame = option->rect;
+  for (int top = frame.top(); top <= frame.bottom(); top += band_rows) {
+    painter->save();
+    painter->setClipRect(QRect(frame.left(), top, frame.width(), band_rows), Qt::IntersectClip);
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    painter->restore();
+  }
 }
 
 }  // namespace fillmap

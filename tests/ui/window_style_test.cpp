@@ -1,6 +1,6 @@
 // The window's style is the platform's: the menu bar's overflow arrow, fetched only when it is
-// first drawn, is the platform's arrow, and every other picture comes straight from the
-// platform's style.
+// first drawn, is the platform's arrow, every other picture comes straight from the platform's
+// style, and the tab pages' frame, drawn in bands, is the platform's frame to the pixel.
 
 #include "ui/window_style.h"
 
@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace fillmap::testing {
 namespace {
@@ -27,6 +29,26 @@ TEST(WindowStyle, DrawsThePlatformsPictures) {
       EXPECT_EQ(drawn(ours, size), drawn(platform, size));
     }
     EXPECT_EQ(ours.actualSize(QSize(64, 64)), platform.actualSize(QSize(64, 64)));
+  }
+}
+
+TEST(WindowStyle, DrawsTheTabPagesFrameAsThePlatformDoes) {
+  WindowStyle style;
+  // Tall and short frames, with a height that is not a whole number of bands, at an offset.
+  for (const QRect frame : {QRect(0, 0, 640, 423), QRect(3, 7, 200, 37), QRect(1, 2, 50, 5)}) {
+    SCOPED_TRACE(frame.height());
+    QStyleOptionTabWidgetFrame option;
+    option.rect = frame;
+    option.palette = QApplication::palette();
+    const auto draw = [&](const QStyle& drawing) {
+      QImage image(frame.bottomRight().x() + 5, frame.bottomRight().y() + 5,
+                   QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      drawing.drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
+      return image;
+    };
+    EXPECT_EQ(draw(style), draw(*style.baseStyle()));
   }
 }
 
