@@ -56,9 +56,9 @@ void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
                                 QPainter* painter, const QWidget* widget) const {
   if (element != PE_FrameTabWidget)
     return QProxyStyle::drawPrimitive(element, option, painter, widget);
-  // Qt's painter shares a fill out to its threads from about a hundred spans on; a band of 16
-  // rows has at most a few dozen, even where a rectangle's two edges pass through it.
-  constexpr int band_rows = 16;
+  // Qt's painter shares a fill out to its threads from about a hundred spans on, and each edge
+  // of the frame gives one span a row.
+  constexpr int band_rows = 64;
   const QRect frame = option->rect;
   for (int top = frame.top(); top <= frame.bottom(); top += band_rows) {
     painter->save();
