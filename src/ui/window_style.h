@@ -5,7 +5,7 @@
 //   bar asks for that arrow when it is made, and reading its picture has Qt load every
 //   image-format plugin it has, which costs more than a tenth of the window's start. The arrow
 //   is drawn only when the window is too narrow for its menu.
-// - The frame of the tab pages is drawn in bands of a few rows. Drawn whole, its long edges make
+// - The frame of the tab pages is drawn in bands of rows. Drawn whole, its long edges make
 //   Qt's painter hand their rows to worker threads, and starting and waking those threads costs
 //   several times the drawing itself.
 
