@@ -117,32 +117,31 @@ void BM_start_bare_window(benchmark::State& state) {
 }
 
 // Each FILLMAP start is paired with a start of the bare window, right before or right after it
-// by turns, so that whatever else the machine does at that moment weighs on both; times_bare
-// sets the median FILLMAP start against the median bare start of the same pairs.
+// by turns, so that whatever else the machine does at that moment weighs on both; times_bare is
+// the median of the pairs' ratios, which a busy moment moves far less than it moves the times.
 void BM_start_fillmap_window(benchmark::State& state) {
   try {
     start(BARE_WINDOW);
     start(FILLMAP_WINDOW);
-    std::vector<double> bare_seconds;
-    std::vector<double> fillmap_seconds;
+    std::vector<double> ratios;
     double resident_bytes = 0;
     for (auto _ : state) {
-      const bool bare_first = bare_seconds.size() % 2 == 0;
-      if (bare_first) bare_seconds.push_back(start(BARE_WINDOW).seconds);
+      const bool bare_first = ratios.size() % 2 == 0;
+      const double bare_before = bare_first ? start(BARE_WINDOW).seconds : 0;
       const Start measured = start(FILLMAP_WINDOW);
-      if (!bare_first) bare_seconds.push_back(start(BARE_WINDOW).seconds);
+      const double bare_seconds = bare_first ? bare_before : start(BARE_WINDOW).seconds;
       state.SetIterationTime(measured.seconds);
-      fillmap_seconds.push_back(measured.seconds);
+      ratios.push_back(measured.seconds / bare_seconds);
       resident_bytes = std::max(resident_bytes, measured.resident_bytes);
     }
     count_resident(state, resident_bytes);
-    state.counters["times_bare"] = median(fillmap_seconds) / median(bare_seconds);
+    state.counters["times_bare"] = median(ratios);
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
 }
 
 BENCHMARK(BM_start_bare_window)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_start_fillmap_window)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_start_fillmap_window)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
