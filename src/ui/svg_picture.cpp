@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "ui/painting_bands.h"
+
 namespace fillmap {
 
 void SvgPicture::setSource(const QString& source) {
@@ -22,7 +24,8 @@ void SvgPicture::paintEvent(QPaintEvent*) {
     rendered_.setDevicePixelRatio(ratio);
     rendered_.fill(Qt::transparent);
     QPainter painter(&rendered_);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    paint_in_bands(painter, QRect(QPoint(0, 0), size),
+                   [&] { renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size))); });
   }
   QPainter painter(this);
   const QSize shown = rendered_.deviceIndependentSize().toSize();

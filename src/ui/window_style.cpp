@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "ui/painting_bands.h"
+
 namespace fillmap {
 
 namespace {
@@ -56,16 +58,8 @@ void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
                                 QPainter* painter, const QWidget* widget) const {
   if (element != PE_FrameTabWidget)
     return QProxyStyle::drawPrimitive(element, option, painter, widget);
-  // Qt's painter shares a fill out to its threads from about a hundred spans on, and each edge
-  // of the frame gives one span a row.
-  constexpr int band_rows = 64;
-  const QRect frame = option->rect;
-  for (int top = frame.top(); top <= frame.bottom(); top += band_rows) {
-    painter->save();
-    painter->setClipRect(QRect(frame.left(), top, frame.width(), band_rows), Qt::IntersectClip);
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    painter->restore();
-  }
+  paint_in_bands(*painter, option->rect,
+                 [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
 }
 
 }  // namespace fillmap

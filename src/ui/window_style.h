@@ -5,9 +5,8 @@
 //   bar asks for that arrow when it is made, and reading its picture has Qt load every
 //   image-format plugin it has, which costs more than a tenth of the window's start. The arrow
 //   is drawn only when the window is too narrow for its menu.
-// - The frame of the tab pages is drawn in bands of rows. Drawn whole, its long edges make
-//   Qt's painter hand their rows to worker threads, and starting and waking those threads costs
-//   several times the drawing itself.
+// - The frame of the tab pages is drawn in bands of rows, so that its long edges start no worker
+//   threads of the painter (painting_bands.h).
 
 #include <QProxyStyle>
 
