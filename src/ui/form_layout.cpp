@@ -1,6 +1,6 @@
 #include "ui/form_layout.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QWidget>
@@ -15,7 +15,15 @@ constexpr double points_per_inch = 72;
 // Turns each font a form's setupUi sets into its pixel height as it is set. The Designer file
 // sets a widget's font right after making the widget, before its children: converted then, the
 // font is passed on once, not again to every widget below when converted afterwards.
-class PixelFonts final : public QObject {
+//
+// While it lives, the program's font is the form's own, and the desktop's font is back when it
+// ends: a text field lays out its text in the program's font as it is made, before it takes the
+// form's font, and the desktop's font would otherwise be loaded at start for that alone.
+class FormFonts final : public QObject {
+ public:
+  explicit FormFonts(QWidget* form) : form_(form) {}
+  ~FormFonts() override { QApplication::setFont(desktop_); }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::FontChange || !watched->isWidgetType()) return false;
@@ -25,8 +33,13 @@ class PixelFonts final : public QObject {
     if (!widget->testAttribute(Qt::WA_SetFont) || font.pointSizeF() <= 0) return false;
     font.setPixelSize(qRound(font.pointSizeF() * design_dpi / points_per_inch));
     widget->setFont(font);
+    if (widget == form_) QApplication::setFont(font);
     return false;
   }
+
+ private:
+  QWidget* form_;
+  QFont desktop_ = QApplication::font();
 };
 
 QString alignment(const QObject* child) {
@@ -78,8 +91,8 @@ void align_strips(QWidget* form) {
 
 void set_up_form(QWidget* form, const std::function<void()>& setup_ui) {
   {
-    PixelFonts pixel_fonts;
-    QCoreApplication::instance()->installEventFilter(&pixel_fonts);
+    FormFonts form_fonts(form);
+    QApplication::instance()->installEventFilter(&form_fonts);
     setup_ui();
   }
   align_strips(form);

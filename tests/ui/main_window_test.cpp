@@ -257,7 +257,8 @@ TEST(WindowLifetime, TheReferencesEndWithTheirWindows) {
 }
 
 // The window is drawn in its own fonts: a large desktop font changes neither the texts nor the
-// grid's rows, which once took their height from the desktop's font.
+// grid's rows, which once took their height from the desktop's font, and the window's making
+// leaves the program's font as the desktop has it.
 TEST(WindowFonts, TheDesktopFontChangesNothingInTheWindow) {
   struct Drawn {
     int row_height;
@@ -276,6 +277,8 @@ TEST(WindowFonts, TheDesktopFontChangesNothingInTheWindow) {
   large.setPixelSize(30);
   QApplication::setFont(large);
   const Drawn under_large = draw();
+  // The program's font, which its boxes show, is the desktop's again once the window is made.
+  EXPECT_EQ(QApplication::font(), large);
   QApplication::setFont(desktop);
 
   EXPECT_EQ(under_large.row_height, as_usual.row_height);
