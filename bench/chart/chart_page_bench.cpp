@@ -34,6 +34,7 @@ void BM_chart_page(benchmark::State& state) {
 
   ChartPage page;
   page.resize(632, 395);
+  page.show();  // the page makes its charts and choices when first shown
   page.findChild<QComboBox*>("VolumesChoice")->setCurrentIndex(static_cast<int>(state.range(1)));
   page.findChild<QComboBox*>("PointsChoice")->setCurrentIndex(static_cast<int>(state.range(2)));
   for (auto _ : state) {
