@@ -118,7 +118,9 @@ void ChartPage::build() {
   PanelOther = new QWidget;
   PanelOther->setObjectName(QStringLiteral("PanelOther"));
   TextOther = words_label(PanelOther, "TextOther");
-  GridOther = new QTableView;
+  // Made on the page, so that its rows take their height from the window's font, not from the
+  // desktop's.
+  GridOther = new QTableView(this);
   GridOther->setObjectName(QStringLiteral("GridOther"));
   GridOther->setModel(&DataSourceOther);
   GridOther->verticalHeader()->hide();

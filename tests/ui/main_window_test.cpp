@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
@@ -257,18 +258,24 @@ TEST(WindowLifetime, TheReferencesEndWithTheirWindows) {
 }
 
 // The window is drawn in its own fonts: a large desktop font changes neither the texts nor the
-// grid's rows, which once took their height from the desktop's font, and the window's making
+// grids' rows, which once took their height from the desktop's font, and the window's making
 // leaves the program's font as the desktop has it.
 TEST(WindowFonts, TheDesktopFontChangesNothingInTheWindow) {
   struct Drawn {
     int row_height;
+    int other_row_height;  // the Chart page's grid, made when that page is first shown
     QFont title;
     QFont memo;
   };
   const auto draw = [] {
     TForm1 form;
-    return Drawn{form.findChild<QTableView*>("DBGrid1")->verticalHeader()->defaultSectionSize(),
-                 form.findChild<QLabel*>("StaticText2")->font(),
+    form.findChild<QTabWidget*>("PageControl1")
+        ->setCurrentWidget(form.findChild<QWidget*>("TabSheetChart"));
+    form.show();
+    const auto rows = [&](const char* grid) {
+      return form.findChild<QTableView*>(grid)->verticalHeader()->defaultSectionSize();
+    };
+    return Drawn{rows("DBGrid1"), rows("GridOther"), form.findChild<QLabel*>("StaticText2")->font(),
                  form.findChild<QLabel*>("Memo2")->font()};
   };
   const QFont desktop = QApplication::font();
@@ -282,6 +289,7 @@ TEST(WindowFonts, TheDesktopFontChangesNothingInTheWindow) {
   QApplication::setFont(desktop);
 
   EXPECT_EQ(under_large.row_height, as_usual.row_height);
+  EXPECT_EQ(under_large.other_row_height, as_usual.other_row_height);
   EXPECT_EQ(under_large.title, as_usual.title);
   EXPECT_EQ(under_large.memo, as_usual.memo);
   EXPECT_EQ(as_usual.title.family(), "Liberation Serif");
