@@ -6,29 +6,26 @@
 
 #include "analysis/check.h"
 #include "calibration/calibration.h"
-#include "geometry/tank_state.h"
-#include "recording_view.h"
-#include "store/my_dataset.h"
 
 namespace {
 
 using namespace fillmap;
 
 void BM_check_25_points(benchmark::State& state) {
-  tank_state = TankState{};
-  tank_state.tank_shape = static_cast<std::uint8_t>(state.range(0));
-  testing::RecordingView view;
   using enum ParameterField;
-  view.texts = {{points, "25"},    {diameter, "2"},     {length_cyl, "10"}, {angle, "30"},
-                {length_con, "1"}, {min_signal, "min"}, {max_signal, "max"}};
-  TMyDataSet table, scratch;
-  if (!calculate(view, table)) state.SkipWithError("the tank does not calculate");
+  TankTexts typed;
+  typed.shape = static_cast<int>(state.range(0));
+  typed.fields = {{points, "25"},    {diameter, "2"},     {length_cyl, "10"}, {angle, "30"},
+                  {length_con, "1"}, {min_signal, "min"}, {max_signal, "max"}};
+  const Calculation specified = calculate(typed);
+  if (!specified.passed()) state.SkipWithError("the tank does not calculate");
   const analysis::TableKind kind{static_cast<analysis::Model>(state.range(1) & 1),
                                  static_cast<analysis::Spacing>(state.range(1) >> 1)};
-  analysis::TankCheck(view, exact::ShallowEnds::stated).make_table(view, table, kind, 25);
+  const Calculation table =
+      analysis::TankCheck(specified, exact::ShallowEnds::stated).make_table(kind, 25);
   for (auto _ : state) {
-    const analysis::TankCheck tank(view, exact::ShallowEnds::stated);
-    benchmark::DoNotOptimize(tank.check(table, kind, scratch));
+    const analysis::TankCheck tank(specified, exact::ShallowEnds::stated);
+    benchmark::DoNotOptimize(tank.check(table, kind));
   }
 }
 BENCHMARK(BM_check_25_points)

@@ -3,32 +3,27 @@
 #include <benchmark/benchmark.h>
 
 #include "calibration/calibration.h"
-#include "geometry/tank_state.h"
 #include "platform/conversions.h"
-#include "recording_view.h"
-#include "store/my_dataset.h"
 
 namespace {
 
 using namespace fillmap;
 
 void BM_generate_table_25_points(benchmark::State& state) {
-  tank_state = TankState{};
-  tank_state.tank_shape = static_cast<std::uint8_t>(state.range(0));
-  tank_state.diameter = 2;
-  if (tank_state.tank_shape != 0) tank_state.length_cyl = 10;
-  if (tank_state.tank_shape == 1) tank_state.length_con = 1;
-  if (tank_state.tank_shape >= 2) tank_state.angle = 0.5235988f;
-  const float max_height = tank_state.tank_shape == 0   ? 2.0f
-                           : tank_state.tank_shape == 1 ? 11.0f
-                                                        : 6.732051f;
-  tank_state.min_signal = 0;
-  tank_state.max_signal = max_height;
-  testing::RecordingView view;
-  TMyDataSet table;
+  Calculation checked;
+  TankState& tank = checked.tank;
+  tank.tank_shape = static_cast<std::uint8_t>(state.range(0));
+  tank.diameter = 2;
+  if (tank.tank_shape != 0) tank.length_cyl = 10;
+  if (tank.tank_shape == 1) tank.length_con = 1;
+  if (tank.tank_shape >= 2) tank.angle = 0.5235988f;
+  const float max_height = tank.tank_shape == 0 ? 2.0f : tank.tank_shape == 1 ? 11.0f : 6.732051f;
+  tank.min_signal = 0;
+  tank.max_signal = max_height;
   for (auto _ : state) {
-    generate_table(view, table, max_height, even_inputs(25));
-    view.log.clear();
+    Calculation outcome = checked;
+    generate_table(outcome, "meters", "m3", max_height, even_inputs(25));
+    benchmark::DoNotOptimize(outcome);
   }
   state.SetItemsProcessed(state.iterations() * 27);
 }

@@ -10,22 +10,23 @@ namespace {
 
 using namespace fillmap;
 
-void set_tank(std::uint8_t shape, float angle) {
-  tank_state = TankState{};
-  tank_state.tank_shape = shape;
-  tank_state.diameter = 2;
-  tank_state.length_cyl = shape == shape_spherical ? 0 : 10;
-  tank_state.length_con = shape == shape_conical ? 1 : 0;
-  tank_state.angle = angle;
+TankState tank_of(std::uint8_t shape, float angle) {
+  TankState tank;
+  tank.tank_shape = shape;
+  tank.diameter = 2;
+  tank.length_cyl = shape == shape_spherical ? 0 : 10;
+  tank.length_con = shape == shape_conical ? 1 : 0;
+  tank.angle = angle;
+  return tank;
 }
 
 void BM_level_to_volume(benchmark::State& state) {
   const auto shape = static_cast<std::uint8_t>(state.range(0));
-  set_tank(shape, state.range(1) ? 0.5235988f : 0.0f);
+  TankState tank = tank_of(shape, state.range(1) ? 0.5235988f : 0.0f);
   float p = 0.1f;
   for (auto _ : state) {
     benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(level_to_volume(shape, p));
+    benchmark::DoNotOptimize(level_to_volume(tank, shape, p));
   }
 }
 BENCHMARK(BM_level_to_volume)

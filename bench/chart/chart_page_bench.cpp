@@ -8,9 +8,6 @@
 #include <QComboBox>
 
 #include "calibration/calibration.h"
-#include "geometry/tank_state.h"
-#include "recording_view.h"
-#include "store/my_dataset.h"
 #include "ui/chart_page.h"
 
 namespace {
@@ -21,16 +18,16 @@ using namespace fillmap;
 // with the volumes and Inputs of item `volumes` and `points` chosen.
 void BM_chart_page(benchmark::State& state) {
   const auto shape = static_cast<std::uint8_t>(state.range(0));
-  testing::RecordingView fields;
+  TankTexts typed;
+  typed.shape = shape;
   // Whole strings are moved in: GCC 12 at -O3 warns wrongly about copying short literals here.
-  fields.texts[ParameterField::diameter] = std::string("2");
-  fields.texts[ParameterField::points] = std::string("25");
-  if (shape != shape_spherical) fields.texts[ParameterField::length_cyl] = std::string("10");
-  if (shape == shape_conical) fields.texts[ParameterField::length_con] = std::string("1");
-  if (shape > shape_conical) fields.texts[ParameterField::angle] = std::string("30");
-  tank_state.tank_shape = shape;
-  TMyDataSet table;
-  if (!calculate(fields, table)) state.SkipWithError("the tank does not calculate");
+  typed.fields[ParameterField::diameter] = std::string("2");
+  typed.fields[ParameterField::points] = std::string("25");
+  if (shape != shape_spherical) typed.fields[ParameterField::length_cyl] = std::string("10");
+  if (shape == shape_conical) typed.fields[ParameterField::length_con] = std::string("1");
+  if (shape > shape_conical) typed.fields[ParameterField::angle] = std::string("30");
+  const Calculation specified = calculate(typed);
+  if (!specified.passed()) state.SkipWithError("the tank does not calculate");
 
   ChartPage page;
   page.resize(632, 395);
@@ -38,7 +35,7 @@ void BM_chart_page(benchmark::State& state) {
   page.findChild<QComboBox*>("VolumesChoice")->setCurrentIndex(static_cast<int>(state.range(1)));
   page.findChild<QComboBox*>("PointsChoice")->setCurrentIndex(static_cast<int>(state.range(2)));
   for (auto _ : state) {
-    page.show_check(fields, table, "", " Zero  = 0.000", " Span = 1.000");
+    page.show_check(specified, "");
     benchmark::DoNotOptimize(page.grab());
   }
 }

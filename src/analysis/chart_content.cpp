@@ -4,9 +4,7 @@
 #include <sstream>
 
 #include "calibration/calibration.h"
-#include "calibration/table_description.h"
 #include "platform/conversions.h"
-#include "platform/dataset.h"
 
 namespace fillmap::analysis {
 
@@ -27,38 +25,6 @@ std::string limit_text(double limit) {
   return written;
 }
 
-// Collects the other table's captions and column titles. The table reads its fields through
-// the TankCheck, never through this view, which has none to offer.
-class OtherTableView : public CalculationView {
- public:
-  explicit OtherTableView(ChartContent& content) : content_(content) {
-    for (const TableColumn& column : table_columns)
-      content_.other_columns.emplace_back(column.title);
-  }
-
-  std::string field_text(ParameterField) override { return {}; }
-  int size_unit_index() override { return -1; }
-  std::string size_unit_text() override { return {}; }
-  int volume_unit_index() override { return -1; }
-  std::string volume_unit_text() override { return {}; }
-  void set_active_page(Page) override {}
-  void focus_field(ParameterField) override {}
-  void beep() override {}
-  void show_error(const std::string&) override {}
-  void set_zero_caption(const std::string& caption) override {
-    content_.other_zero_caption = caption;
-  }
-  void set_span_caption(const std::string& caption) override {
-    content_.other_span_caption = caption;
-  }
-  void set_column_title(int position, const std::string& title) override {
-    content_.other_columns.at(static_cast<std::size_t>(position)) = title;
-  }
-
- private:
-  ChartContent& content_;
-};
-
 }  // namespace
 
 CheckWords check_words(const Check& check) {
@@ -77,20 +43,16 @@ CheckWords check_words(const Check& check) {
   return words;
 }
 
-ChartContent chart_content(CalculationView& fields, exact::ShallowEnds ends, TableKind kind,
-                           TDataSet& table, TDataSet& other, TDataSet& scratch) {
-  const TankCheck tank(fields, ends);
+ChartContent chart_content(const Calculation& specified, exact::ShallowEnds ends, TableKind kind) {
+  const TankCheck tank(specified, ends);
   ChartContent content;
   content.other_table = kind.model != Model::instrument || kind.spacing != Spacing::even;
-  TDataSet* checked = &table;
   if (content.other_table) {
     // The specified table holds N + 2 rows: the two ends and N points.
-    const int point_count = table.RecordCount() - 2;
-    OtherTableView view(content);
-    tank.make_table(view, other, kind, point_count);
-    checked = &other;
+    const int point_count = static_cast<int>(specified.rows.size()) - 2;
+    content.other = tank.make_table(kind, point_count);
   }
-  content.check = tank.check(*checked, kind, scratch);
+  content.check = tank.check(content.other_table ? content.other : specified, kind);
   content.words = check_words(content.check);
   return content;
 }

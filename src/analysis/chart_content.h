@@ -23,19 +23,14 @@ CheckWords check_words(const Check& check);
 struct ChartContent {
   Check check;
   CheckWords words;
-  // Whether the check is of another table than the specified one; its rows are then in the
-  // store given for it, and these are its ZERO and SPAN captions and its column titles.
+  // Whether the check is of another table than the specified one, and that table.
   bool other_table = false;
-  std::string other_zero_caption;
-  std::string other_span_caption;
-  std::vector<std::string> other_columns;
+  Calculation other;
 };
 
-// The tank of the last successful calculation, read through `fields`, with shallow ends of
-// `ends`; the table of `kind` with as many points as the specified table in `table`. A kind other
-// than the instrument's model on even Inputs is made into `other`; `scratch` holds the tables
-// the advice tries.
-ChartContent chart_content(CalculationView& fields, exact::ShallowEnds ends, TableKind kind,
-                           TDataSet& table, TDataSet& other, TDataSet& scratch);
+// The tank of the specified table, a calculation that passed, with shallow ends of `ends`; the
+// table of `kind` with as many points as the specified one. A kind other than the instrument's
+// model on even Inputs is made as the other table.
+ChartContent chart_content(const Calculation& specified, exact::ShallowEnds ends, TableKind kind);
 
 }  // namespace fillmap::analysis

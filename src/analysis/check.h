@@ -12,11 +12,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/true_tank.h"
-#include "calibration/view.h"
-
-namespace fillmap {
-class TDataSet;
-}
+#include "calibration/calibration.h"
 
 namespace fillmap::analysis {
 
@@ -57,11 +53,11 @@ struct Check {
   std::vector<Point> error_curve;
 };
 
-// The tank of the last successful calculation with the fields of `fields`, and its tables.
+// The tank of a calculation that passed, and its tables.
 class TankCheck {
  public:
-  TankCheck(CalculationView& fields, exact::ShallowEnds ends);
-  TankCheck(const TankCheck&) = delete;
+  TankCheck(const Calculation& calculated, exact::ShallowEnds ends);
+  TankCheck(const TankCheck&) = delete;  // its curve refers to it
   TankCheck& operator=(const TankCheck&) = delete;
 
   const TrueTank& tank() const { return tank_; }
@@ -71,19 +67,18 @@ class TankCheck {
   // The Inputs of the rows of a table of N points.
   std::vector<float> inputs(Spacing spacing, int point_count) const;
 
-  // Fills `table` with the table of `kind` and N points, and gives `view` its ZERO and SPAN
-  // captions and column titles, exactly as a calculation does; the fields are read from the
-  // view given at construction. The tank state is left as it was.
-  void make_table(CalculationView& view, TDataSet& table, TableKind kind, int point_count) const;
+  // The table of `kind` and N points with its ZERO and SPAN and column titles, exactly as a
+  // calculation gives it, from the texts of the calculated tank.
+  Calculation make_table(TableKind kind, int point_count) const;
 
-  // The table of `kind` in `table` beside the true tank. The advice makes tables of every N in
-  // `scratch`. A store without a table, or with Inputs of another spacing, raises Exception.
-  Check check(TDataSet& table, TableKind kind, TDataSet& scratch) const;
+  // The table of `kind` in `table` beside the true tank; the advice makes tables of every N. A
+  // table without rows of points, or with Inputs of another spacing, raises Exception.
+  Check check(const Calculation& table, TableKind kind) const;
 
  private:
   double true_volume(double input) const;  // cubic size units
 
-  CalculationView& fields_;
+  TankTexts typed_;
   TrueTank tank_;
   double zero_;  // the true volume at h1 and between h1 and h2, cubic size units
   double span_;

@@ -7,9 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "calibration/calibration.h"
-#include "geometry/tank_state.h"
-
 namespace fillmap::analysis {
 
 double TrueTank::volume_at(double height) const {
@@ -18,8 +15,8 @@ double TrueTank::volume_at(double height) const {
 
 double TrueTank::full() const { return exact::full_volume(shape) * unit_factor; }
 
-TrueTank true_tank(CalculationView& fields, exact::ShallowEnds ends) {
-  const TankState& state = tank_state;
+TrueTank true_tank(const Calculation& calculated, exact::ShallowEnds ends) {
+  const TankState& state = calculated.tank;
   TrueTank tank;
   tank.shape = {state.tank_shape,
                 static_cast<double>(state.diameter),
@@ -29,9 +26,9 @@ TrueTank true_tank(CalculationView& fields, exact::ShallowEnds ends) {
                 ends};
   tank.h1 = static_cast<double>(state.min_signal);
   tank.h2 = static_cast<double>(state.max_signal);
-  tank.unit_factor =
-      static_cast<double>(unit_factor_of(fields.size_unit_index(), fields.volume_unit_index()));
-  tank.volume_unit = fields.volume_unit_text();
+  const TankTexts& typed = calculated.typed;
+  tank.unit_factor = static_cast<double>(unit_factor_of(typed.size, typed.volume));
+  tank.volume_unit = typed.volume;
   return tank;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/view.h"
+#include "calibration/calibration.h"
 #include "exact/exact.h"
 
 namespace fillmap::analysis {
@@ -31,9 +31,9 @@ struct TrueTank {
   double full() const;
 };
 
-// The tank of the last successful calculation with the fields of `fields` (the tank state and
-// the units), its shallow ends of the proportions `ends`.
-TrueTank true_tank(CalculationView& fields, exact::ShallowEnds ends);
+// The tank of a calculation that passed, in its units, its shallow ends of the proportions
+// `ends`.
+TrueTank true_tank(const Calculation& calculated, exact::ShallowEnds ends);
 
 // A strapping chart: heights from the tank's true lowest to its true highest point, every
 // `step` on the datum's grid (..., -step, 0, step, ...) and both extremes, with the volume and

@@ -1,11 +1,13 @@
 // Reading and checking the entered parameters, in the fixed order the user is told about them.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "calibration/calibration.h"
 #include "geometry/geometry.h"
 #include "platform/conversions.h"
+#include "platform/exceptions.h"
 
 namespace fillmap {
 
@@ -14,86 +16,151 @@ namespace {
 constexpr extended pi_over_180 = 0.017453292519943295L;
 constexpr extended pi_over_2 = 1.5707963267948966L;
 
-// Reading a field's text, converting it and storing the result form one unit: when any of them
-// fails, the user is taken to the field before the error goes on unchanged.
-template <typename Unit>
-void guarded(CalculationView& view, ParameterField field, Unit unit) {
-  try {
-    unit();
-  } catch (...) {
-    view.set_active_page(Page::input);
-    view.focus_field(field);
-    throw;
+// Ends a calculation with its failure.
+struct Stop {};
+
+// One calculation on its way: the texts it reads and the outcome it builds.
+class Run {
+ public:
+  Run(const TankTexts& texts, const TankState& before) : texts_(texts) {
+    outcome.typed = texts;
+    outcome.tank = before;
+    outcome.tank.tank_shape = static_cast<std::uint8_t>(texts.shape);
   }
-}
 
-void read_float(CalculationView& view, ParameterField field, float& place, extended scale = 1.0L) {
-  guarded(view, field, [&] { place = round_to_float(StrToFloat(view.field_text(field)) * scale); });
-}
+  // Reading a field's text, converting it and storing the result form one unit: when any of them
+  // fails, the error is the field's.
+  template <typename Unit>
+  void guarded(ParameterField field, Unit unit) {
+    try {
+      unit();
+    } catch (const Exception& error) {
+      outcome.failure = {field, error.what(), false, std::current_exception()};
+      throw Stop{};
+    }
+  }
 
-// A signal height: its keyword, or a number.
-void read_height(CalculationView& view, ParameterField field, const char* keyword,
-                 float keyword_value, float& place) {
-  if (view.field_text(field) == keyword)
-    place = keyword_value;
-  else
-    read_float(view, field, place);
-}
+  const std::string& text(ParameterField field) const { return texts_.fields.at(field); }
 
-bool fail(CalculationView& view, ParameterField field, const char* message) {
-  view.beep();
-  view.show_error(message);
-  view.set_active_page(Page::input);
-  view.focus_field(field);
-  return false;
+  void read_float(ParameterField field, float& place, extended scale = 1.0L) {
+    guarded(field, [&] { place = round_to_float(StrToFloat(text(field)) * scale); });
+  }
+
+  // A signal height: its keyword, or a number.
+  void read_height(ParameterField field, const char* keyword, float keyword_value, float& place) {
+    if (text(field) == keyword)
+      place = keyword_value;
+    else
+      read_float(field, place);
+  }
+
+  // Refuses the field's value with `message`.
+  void refuse_if(bool refused, ParameterField field, const char* message) {
+    if (!refused) return;
+    outcome.failure = {field, message, true, nullptr};
+    throw Stop{};
+  }
+
+  void read_parameters(float& max_height, int& point_count);
+
+  Calculation outcome;
+
+ private:
+  const TankTexts& texts_;
+};
+
+void Run::read_parameters(float& max_height, int& point_count) {
+  using enum ParameterField;
+  TankState& tank = outcome.tank;
+  tank.diameter = tank.length_cyl = tank.angle = tank.length_con = 0;
+  tank.min_signal = tank.max_signal = 0;
+
+  guarded(points, [&] { point_count = StrToInt(text(points)); });
+  refuse_if(point_count > max_points || point_count < 1, points, "Invalid number of points !");
+
+  read_float(diameter, tank.diameter);
+  refuse_if(!(tank.diameter > 0), diameter, "Invalid diameter (d) !");
+  max_height = tank.diameter;
+
+  if (tank.tank_shape != shape_spherical) {
+    read_float(length_cyl, tank.length_cyl);
+    refuse_if(!(tank.length_cyl > 0), length_cyl, "Invalid length of cylinder (L) !");
+  }
+  if (tank.tank_shape >= shape_flat_ends && tank.tank_shape <= shape_hemispherical_ends) {
+    // The angle is entered in degrees; 90 degrees rounds to a float above pi/2 and is refused.
+    read_float(angle, tank.angle, pi_over_180);
+    refuse_if(tank.angle < 0 || tank.angle > pi_over_2, angle,
+              "Invalid angle of inclination (x) !");
+    max_height = cylinder_level_height(tank, 1.0f);
+  }
+  if (tank.tank_shape == shape_conical) {
+    read_float(length_con, tank.length_con);
+    refuse_if(tank.length_con < 0, length_con, "Invalid length of cone (L1) !");
+    max_height = round_to_float(static_cast<extended>(tank.length_cyl) + tank.length_con);
+  }
+
+  read_height(min_signal, "min", 0.0f, tank.min_signal);
+  refuse_if(tank.min_signal < 0, min_signal, "Invalid height (h1) !");
+  read_height(max_signal, "max", max_height, tank.max_signal);
+  refuse_if(tank.max_signal < 0 || tank.max_signal > max_height, max_signal,
+            "Invalid height (h2) !");
+  refuse_if(tank.min_signal >= tank.max_signal, min_signal,
+            "Height (h1) must be less than height (h2) !");
 }
 
 }  // namespace
 
-bool calculate(CalculationView& view, TDataSet& table, const std::vector<float>& inputs) {
-  using enum ParameterField;
-  TankState& tank = tank_state;
-  view.set_active_page(Page::output);
-  tank.diameter = tank.length_cyl = tank.angle = tank.length_con = 0;
-  tank.min_signal = tank.max_signal = 0;
+Calculation calculate(const TankTexts& texts, const std::vector<float>& inputs,
+                      const TankState& before) {
+  Run run(texts, before);
   clear_pending_faults();
-
-  int point_count = 0;
-  guarded(view, points, [&] { point_count = StrToInt(view.field_text(points)); });
-  if (point_count > max_points || point_count < 1)
-    return fail(view, points, "Invalid number of points !");
-
-  read_float(view, diameter, tank.diameter);
-  if (!(tank.diameter > 0)) return fail(view, diameter, "Invalid diameter (d) !");
-  float max_height = tank.diameter;
-
-  if (tank.tank_shape != shape_spherical) {
-    read_float(view, length_cyl, tank.length_cyl);
-    if (!(tank.length_cyl > 0)) return fail(view, length_cyl, "Invalid length of cylinder (L) !");
+  try {
+    float max_height = 0;
+    int point_count = 0;
+    run.read_parameters(max_height, point_count);
+    try {
+      generate_table(run.outcome, texts.size, texts.volume, max_height,
+                     inputs.empty() ? even_inputs(point_count) : inputs);
+    } catch (const Exception& error) {
+      run.outcome.failure = {std::nullopt, error.what(), false, std::current_exception()};
+    }
+  } catch (const Stop&) {
   }
-  if (tank.tank_shape >= shape_flat_ends && tank.tank_shape <= shape_hemispherical_ends) {
-    // The angle is entered in degrees; 90 degrees rounds to a float above pi/2 and is refused.
-    read_float(view, angle, tank.angle, pi_over_180);
-    if (tank.angle < 0 || tank.angle > pi_over_2)
-      return fail(view, angle, "Invalid angle of inclination (x) !");
-    max_height = cylinder_level_height(1.0f);
-  }
-  if (tank.tank_shape == shape_conical) {
-    read_float(view, length_con, tank.length_con);
-    if (tank.length_con < 0) return fail(view, length_con, "Invalid length of cone (L1) !");
-    max_height = round_to_float(static_cast<extended>(tank.length_cyl) + tank.length_con);
-  }
+  return std::move(run.outcome);
+}
 
-  read_height(view, min_signal, "min", 0.0f, tank.min_signal);
-  if (tank.min_signal < 0) return fail(view, min_signal, "Invalid height (h1) !");
-  read_height(view, max_signal, "max", max_height, tank.max_signal);
-  if (tank.max_signal < 0 || tank.max_signal > max_height)
-    return fail(view, max_signal, "Invalid height (h2) !");
-  if (tank.min_signal >= tank.max_signal)
-    return fail(view, min_signal, "Height (h1) must be less than height (h2) !");
-
-  generate_table(view, table, max_height, inputs.empty() ? even_inputs(point_count) : inputs);
+bool show_calculation(CalculationView& view, TDataSet& table, const Calculation& outcome) {
+  view.set_active_page(Page::output);
+  const auto& failure = outcome.failure;
+  if (failure && failure->field) {
+    if (failure->refused) {
+      view.beep();
+      view.show_error(failure->message);
+    }
+    view.set_active_page(Page::input);
+    view.focus_field(*failure->field);
+    if (failure->refused) return false;
+  }
+  if (outcome.has_figures()) {
+    view.set_zero_caption(outcome.zero_caption());
+    view.set_span_caption(outcome.span_caption());
+    fill_store(table, outcome.rows);
+  }
+  if (failure) raise(*failure);
+  view.set_column_title(height_column, outcome.columns[height_column]);
+  view.set_column_title(volume_column, outcome.columns[volume_column]);
   return true;
+}
+
+void raise(const CalculationFailure& failure) {
+  if (failure.error) std::rethrow_exception(failure.error);
+  throw Exception(failure.message);
+}
+
+TableTexts Calculation::table_texts(const std::string& shape) const {
+  TableTexts table{shape, zero, span, columns, {}};
+  for (const TableRow& row : rows) table.rows.push_back(row.texts);
+  return table;
 }
 
 }  // namespace fillmap

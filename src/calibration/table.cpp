@@ -1,5 +1,6 @@
 // ZERO, SPAN and the linearisation table, in the chosen units.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -46,21 +47,39 @@ float unit_factor_of(int size_index, int volume_index) {
   return round_to_float(cubic / static_cast<extended>(volume_factors[volume_index]));
 }
 
+float unit_factor_of(const std::string& size_unit, const std::string& volume_unit) {
+  const auto position = [](const auto& items, const std::string& item) {
+    return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
+  };
+  return unit_factor_of(position(size_units, size_unit), position(volume_units, volume_unit));
+}
+
 void empty_store(TDataSet& table) {
   table.Open();
   for (int n = table.RecordCount(); n > 0; --n) table.Delete();
   table.Close();
 }
 
-void append_row(TDataSet& table, int row, int row_count, extended input, extended output,
-                extended height, extended volume) {
-  table.Open();
-  table.Append();
-  const std::string texts[] = {point_text(row, row_count), fixed_text(input), fixed_text(output),
-                               fixed_text(height), fixed_text(volume)};
-  for (std::size_t field = 0; field < table_columns.size(); ++field)
-    table.FieldByName(table_columns[field].field).SetAsString(stored_text(texts[field]));
-  table.Post();
+void fill_store(TDataSet& table, const std::vector<TableRow>& rows) {
+  empty_store(table);
+  for (const TableRow& row : rows) {
+    table.Open();
+    table.Append();
+    for (std::size_t field = 0; field < table_columns.size(); ++field)
+      table.FieldByName(table_columns[field].field).SetAsString(row.texts[field]);
+    table.Post();
+  }
+}
+
+TableRow table_row(int row, int row_count, extended input, extended output, extended height,
+                   extended volume) {
+  return {static_cast<double>(input),
+          static_cast<double>(output),
+          static_cast<double>(height),
+          static_cast<double>(volume),
+          {stored_text(point_text(row, row_count)), stored_text(fixed_text(input)),
+           stored_text(fixed_text(output)), stored_text(fixed_text(height)),
+           stored_text(fixed_text(volume))}};
 }
 
 // Input runs as a sum of equal steps, never as k / (N + 1): every row carries the rounding of
@@ -75,24 +94,24 @@ std::vector<float> even_inputs(int point_count) {
 
 std::string fixed_text(extended value) { return FloatToStrF(value, 7, 3); }
 
-void generate_table(CalculationView& view, TDataSet& table, float max_height,
+void generate_table(Calculation& outcome, const std::string& size_unit,
+                    const std::string& volume_unit, float max_height,
                     const std::vector<float>& inputs) {
-  TankState& tank = tank_state;
-  const float unit_factor = unit_factor_of(view.size_unit_index(), view.volume_unit_index());
+  TankState& tank = outcome.tank;
+  const float unit_factor = unit_factor_of(size_unit, volume_unit);
   const float min_level = round_to_float(tank.min_signal / static_cast<extended>(max_height));
   const float max_level = round_to_float(tank.max_signal / static_cast<extended>(max_height));
 
   const auto volume_at = [&](float level) {
-    return round_to_float(static_cast<extended>(level_to_volume(tank.tank_shape, level)) *
+    return round_to_float(static_cast<extended>(level_to_volume(tank, tank.tank_shape, level)) *
                           unit_factor);
   };
   tank.zero_volume = volume_at(min_level);
   tank.max_volume = volume_at(max_level);
   const extended span = span_volume(tank);
-  view.set_zero_caption(zero_prefix + fixed_text(tank.zero_volume));
-  view.set_span_caption(span_prefix + fixed_text(span));
+  outcome.zero = fixed_text(tank.zero_volume);
+  outcome.span = fixed_text(span);
 
-  empty_store(table);
   const int row_count = static_cast<int>(inputs.size());
   for (int row = 1; row <= row_count; ++row) {
     const float input = inputs[row - 1];
@@ -102,11 +121,13 @@ void generate_table(CalculationView& view, TDataSet& table, float max_height,
     // A span of 0 makes the first row 0/0: an invalid operation that ends the run here.
     const float output =
         round_to_float((static_cast<extended>(tank.level_volume) - tank.zero_volume) / span);
-    append_row(table, row, row_count, input, output, tank.level_height, tank.level_volume);
+    outcome.rows.push_back(
+        table_row(row, row_count, input, output, tank.level_height, tank.level_volume));
   }
 
-  view.set_column_title(height_column, title_with_unit(height_column, view.size_unit_text()));
-  view.set_column_title(volume_column, title_with_unit(volume_column, view.volume_unit_text()));
+  for (const TableColumn& column : table_columns) outcome.columns.emplace_back(column.title);
+  outcome.columns[height_column] = title_with_unit(height_column, size_unit);
+  outcome.columns[volume_column] = title_with_unit(volume_column, volume_unit);
 }
 
 extended span_volume(const TankState& tank) {

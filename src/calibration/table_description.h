@@ -23,7 +23,10 @@ inline constexpr std::array<TableColumn, 5> table_columns = {{
     {"Volume", "Volume"},
 }};
 
-// The two columns whose titles carry the chosen unit once a table is made.
+// The columns of the normalized Input and Output, and the two whose titles carry the chosen unit
+// once a table is made.
+inline constexpr int input_column = 1;
+inline constexpr int output_column = 2;
 inline constexpr int height_column = 3;
 inline constexpr int volume_column = 4;
 

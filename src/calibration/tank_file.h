@@ -6,33 +6,16 @@
 // The texts travel as bytes; reading and writing the file is the front end's task, so that the
 // window can write through a save file and fillmap-table through its streams.
 
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "calibration/table_description.h"
-#include "calibration/view.h"
+#include "calibration/tank_texts.h"
 
 namespace fillmap {
 
 // The format this program writes and the newest it reads.
 inline constexpr int tank_file_format = 1;
-
-// A tank as typed. The start values are the window's and fillmap-table's: a sphere of diameter
-// "10" from "min" to "max" in 15 points, meters and m3.
-struct TankTexts {
-  int shape = 0;
-  std::map<ParameterField, std::string> fields = {
-      {ParameterField::points, "15"},     {ParameterField::diameter, "10"},
-      {ParameterField::length_cyl, ""},   {ParameterField::angle, "0"},
-      {ParameterField::length_con, ""},   {ParameterField::min_signal, "min"},
-      {ParameterField::max_signal, "max"}};
-  std::string size = size_units[0];
-  std::string volume = volume_units[0];
-
-  bool operator==(const TankTexts&) const = default;
-};
 
 // What is wrong with a tank file, as the end of a sentence: "it is not JSON".
 class TankFileError : public std::runtime_error {

@@ -1,35 +1,20 @@
 #pragma once
-// What the calculation needs of the window it runs in. The main window implements it with its
-// widgets, fillmap-table over its options, and the tests with a recorder, so that all three run
-// the same calculation.
+// What the calculation does to the window it runs in, in order: the pages it switches, the field
+// it focuses, the beep and the error box, the ZERO and SPAN captions and the grid's column titles.
+// The main window implements it with its widgets and the tests with a recorder. Front ends
+// without a window take the calculation's outcome as a value instead (calibration.h).
 
 #include <string>
 
-namespace fillmap {
+#include "calibration/tank_texts.h"
 
-// The parameter fields of the input page, in the order the calculation reads them.
-enum class ParameterField {
-  points,
-  diameter,
-  length_cyl,
-  angle,
-  length_con,
-  min_signal,
-  max_signal
-};
+namespace fillmap {
 
 enum class Page { input, output };
 
 class CalculationView {
  public:
   virtual ~CalculationView() = default;
-
-  virtual std::string field_text(ParameterField field) = 0;
-  // The selected position and item text of the size and volume unit lists.
-  virtual int size_unit_index() = 0;
-  virtual std::string size_unit_text() = 0;
-  virtual int volume_unit_index() = 0;
-  virtual std::string volume_unit_text() = 0;
 
   // Makes a page the active one without raising the page-change event.
   virtual void set_active_page(Page page) = 0;

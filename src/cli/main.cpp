@@ -25,7 +25,6 @@
 #include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
-#include "store/my_dataset.h"
 
 namespace {
 
@@ -51,44 +50,6 @@ constexpr std::pair<const char*, ParameterField> field_options[] = {
     {"--cone", ParameterField::length_con},   {"--angle", ParameterField::angle},
     {"--h1", ParameterField::min_signal},     {"--h2", ParameterField::max_signal},
     {"--points", ParameterField::points}};
-
-std::vector<std::string> column_titles() {
-  std::vector<std::string> titles;
-  for (const TableColumn& column : table_columns) titles.emplace_back(column.title);
-  return titles;
-}
-
-int position_of(const std::vector<std::string>& items, const std::string& item) {
-  return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
-}
-
-// The window of the command line: the fields are the options, the captions and column titles
-// are kept for printing, and a validation message is remembered instead of shown.
-class OptionsView : public CalculationView {
- public:
-  explicit OptionsView(const Options& options) : options_(options) {}
-
-  std::string field_text(ParameterField field) override { return options_.fields.at(field); }
-  int size_unit_index() override { return position_of(size_unit_items, options_.size); }
-  std::string size_unit_text() override { return options_.size; }
-  int volume_unit_index() override { return position_of(volume_unit_items, options_.volume); }
-  std::string volume_unit_text() override { return options_.volume; }
-  void set_active_page(Page) override {}
-  void focus_field(ParameterField) override {}
-  void beep() override {}
-  void show_error(const std::string& message) override { error = message; }
-  void set_zero_caption(const std::string& caption) override { zero = caption; }
-  void set_span_caption(const std::string& caption) override { span = caption; }
-  void set_column_title(int position, const std::string& title) override {
-    columns.at(position) = title;
-  }
-
-  std::string error, zero, span;
-  std::vector<std::string> columns = column_titles();
-
- private:
-  const Options& options_;
-};
 
 // Takes from the tank file every value the command line does not give.
 void take_from_tank_file(const CLI::App& app, Options& options) {
@@ -126,17 +87,17 @@ void take_decimal_separator_from_environment() {
 }
 
 int run(const Options& options) {
-  tank_state.tank_shape = static_cast<std::uint8_t>(options.shape);
-  OptionsView view(options);
-  TMyDataSet table;
+  Calculation table;
   std::optional<analysis::Check> check;
   try {
-    if (!calculate(view, table)) {
-      std::cerr << view.error << '\n';
+    table = calculate(options);
+    if (table.failure && table.failure->refused) {
+      std::cerr << table.failure->message << '\n';
       return exit_validation;
     }
-    if (cli::print_instead_of_table(options.true_tank, view, options.format)) return 0;
-    check = cli::table_beside_true_tank(options.true_tank, view, table);
+    if (table.failure) raise(*table.failure);
+    if (cli::print_instead_of_table(options.true_tank, table, options.format)) return 0;
+    check = cli::table_beside_true_tank(options.true_tank, table);
   } catch (const analysis::Refused& refusal) {
     std::cerr << refusal.what() << '\n';
     return exit_validation;
@@ -144,8 +105,7 @@ int run(const Options& options) {
     std::cerr << exception_box_message(error) << '\n';
     return exit_error;
   }
-  const TableTexts texts{tank_shape_names[options.shape], caption_value(view.zero, zero_prefix),
-                         caption_value(view.span, span_prefix), view.columns, table_rows(table)};
+  const TableTexts texts = table.table_texts(tank_shape_names[options.shape]);
   if (options.format == "json")
     print_json(texts, check);
   else if (options.format == "csv")

@@ -12,9 +12,7 @@
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
 #include "cli/text_output.h"
-#include "geometry/tank_state.h"
 #include "platform/conversions.h"
-#include "store/my_dataset.h"
 
 namespace fillmap::cli {
 
@@ -50,11 +48,11 @@ std::string points_text(const std::optional<int>& points) {
 }
 
 void print_chart(const analysis::TrueTank& tank, const TrueTankOptions& options, double step,
-                 CalculationView& view, const std::string& format) {
+                 const std::string& size_unit, const std::string& format) {
   const auto rows = analysis::strapping_chart(tank, step);
   const std::string shape = tank_shape_names[tank.shape.shape];
   // The chart's height and volume columns carry the table's titles; ullage is its own.
-  const std::vector<std::string> columns = {title_with_unit(height_column, view.size_unit_text()),
+  const std::vector<std::string> columns = {title_with_unit(height_column, size_unit),
                                             title_with_unit(volume_column, tank.volume_unit),
                                             "Ullage (" + tank.volume_unit + ")"};
   if (format == "json") {
@@ -128,28 +126,28 @@ void TrueTankOptions::add_to(CLI::App& app) {
       "reach.");
 }
 
-bool print_instead_of_table(const TrueTankOptions& options, CalculationView& view,
+bool print_instead_of_table(const TrueTankOptions& options, const Calculation& calculated,
                             const std::string& format) {
   if (!options.chart && !options.level_for) return false;
-  const auto tank = analysis::true_tank(view, ends_words.at(options.ends));
+  const auto tank = analysis::true_tank(calculated, ends_words.at(options.ends));
   if (options.chart)
-    print_chart(tank, options, static_cast<double>(StrToFloat(*options.chart)), view, format);
+    print_chart(tank, options, static_cast<double>(StrToFloat(*options.chart)),
+                calculated.typed.size, format);
   else
     print_level(tank, static_cast<double>(StrToFloat(*options.level_for)), format);
   return true;
 }
 
 std::optional<analysis::Check> table_beside_true_tank(const TrueTankOptions& options,
-                                                      CalculationView& view, TDataSet& table) {
+                                                      Calculation& table) {
   const analysis::TableKind kind{model_words.at(options.model), spacing_words.at(options.spacing)};
   const bool other_table =
       kind.model != analysis::Model::instrument || kind.spacing != analysis::Spacing::even;
   if (!other_table && !options.check) return std::nullopt;
-  const analysis::TankCheck tank(view, ends_words.at(options.ends));
-  if (other_table) tank.make_table(view, table, kind, table.RecordCount() - 2);
+  const analysis::TankCheck tank(table, ends_words.at(options.ends));
+  if (other_table) table = tank.make_table(kind, static_cast<int>(table.rows.size()) - 2);
   if (!options.check) return std::nullopt;
-  TMyDataSet scratch;
-  return tank.check(table, kind, scratch);
+  return tank.check(table, kind);
 }
 
 nlohmann::ordered_json check_json(const analysis::Check& check) {

@@ -9,11 +9,6 @@
 #include <string>
 
 #include "analysis/check.h"
-#include "calibration/view.h"
-
-namespace fillmap {
-class TDataSet;
-}
 
 namespace fillmap::cli {
 
@@ -29,17 +24,17 @@ struct TrueTankOptions {
   void add_to(CLI::App& app);
 };
 
-// After a calculation that passed with the fields of `view`: prints the strapping chart or the
+// After a calculation that passed: prints the strapping chart or the
 // height for a volume, when one is asked, in place of the table, and says whether it did.
 // A text that is no number leaves as EConvertError; a step or volume the tank cannot answer as
 // analysis::Refused.
-bool print_instead_of_table(const TrueTankOptions& options, CalculationView& view,
+bool print_instead_of_table(const TrueTankOptions& options, const Calculation& calculated,
                             const std::string& format);
 
-// Refills `table` and the captions of `view` with the table of the model and spacing asked, and
-// gives its check when one is asked.
+// Replaces `table`, a calculation that passed, with the table of the model and spacing asked,
+// and gives its check when one is asked.
 std::optional<analysis::Check> table_beside_true_tank(const TrueTankOptions& options,
-                                                      CalculationView& view, TDataSet& table);
+                                                      Calculation& table);
 
 // The check as the "check" key of the JSON output, and as a block after the table in text and
 // CSV.

@@ -1,6 +1,7 @@
 #pragma once
-// The one record of tank parameters and results that the calculation, the geometry, the shape
-// panel and the report share for the whole run.
+// The record of one tank's parameters and results: the calculation fills it, the geometry
+// evaluates levels on it, the report prints it. Each front end owns the tanks it works on and
+// passes them explicitly, so that several tanks can be calculated at once.
 
 #include <cstdint>
 
@@ -19,9 +20,6 @@ struct TankState {
   float max_volume = 0;         // volume at h2, ZERO + SPAN (volume units)
   std::uint8_t tank_shape = 0;  // shape code 0..5, the item index of the shape radio group
 };
-
-// The program's single tank state, all zero at start (shape 0, the sphere).
-extern TankState tank_state;
 
 // Shape codes: the item index of the shape radio group.
 enum TankShape : std::uint8_t {

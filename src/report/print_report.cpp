@@ -4,7 +4,6 @@
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
-#include "geometry/tank_state.h"
 
 namespace fillmap {
 
@@ -14,8 +13,9 @@ QString text_of(const std::string& text) { return QString::fromStdString(text); 
 
 }  // namespace
 
-void report_captions(TCalibrationReport& report, const ReportWindowTexts& texts) {
-  const ReportFigures figures = report_figures(tank_state);
+void report_captions(TCalibrationReport& report, const TankState& tank,
+                     const ReportWindowTexts& texts) {
+  const ReportFigures figures = report_figures(tank);
   const auto length = [&](const QString& label, const std::string& value) {
     return label + " - " + text_of(value) + ' ' + texts.size_unit;
   };
@@ -38,10 +38,11 @@ void report_captions(TCalibrationReport& report, const ReportWindowTexts& texts)
   report.QRLbVolume.caption = unit_title(volume_column, texts.volume_unit);
 }
 
-void print_report(const std::function<bool()>& calculate, TCalibrationReport& report,
-                  const ReportWindowTexts& texts, const std::function<void()>& open_preview) {
+void print_report(const std::function<bool()>& calculate, const TankState& tank,
+                  TCalibrationReport& report, const ReportWindowTexts& texts,
+                  const std::function<void()>& open_preview) {
   if (!calculate()) return;
-  report_captions(report, texts);
+  report_captions(report, tank, texts);
   open_preview();
 }
 

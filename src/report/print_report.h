@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "geometry/tank_state.h"
 #include "report/calibration_report.h"
 
 namespace fillmap {
@@ -25,15 +26,17 @@ struct ReportWindowTexts {
   QString volume_unit;
 };
 
-// Writes every run-time caption of the report from `tank_state`, whatever the shape: the
-// dimensions a shape does not use read "0.000".
-void report_captions(TCalibrationReport& report, const ReportWindowTexts& texts);
+// Writes every run-time caption of the report from the calculated `tank`, whatever the shape:
+// the dimensions a shape does not use read "0.000".
+void report_captions(TCalibrationReport& report, const TankState& tank,
+                     const ReportWindowTexts& texts);
 
-// Runs `calculate`; only when it passed are the captions written and `open_preview` run. A
-// calculation that failed a check has shown its message and opens nothing; an error of the
-// calculation leaves at once and changes no caption.
-void print_report(const std::function<bool()>& calculate, TCalibrationReport& report,
-                  const ReportWindowTexts& texts, const std::function<void()>& open_preview);
+// Runs `calculate`, which fills `tank`; only when it passed are the captions written and
+// `open_preview` run. A calculation that failed a check has shown its message and opens nothing;
+// an error of the calculation leaves at once and changes no caption.
+void print_report(const std::function<bool()>& calculate, const TankState& tank,
+                  TCalibrationReport& report, const ReportWindowTexts& texts,
+                  const std::function<void()>& open_preview);
 
 // Writes the report as it stands, printed now, to a PDF file and to a PNG picture of its page at
 // 100 dots per inch. False when either file cannot be written.

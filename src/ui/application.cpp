@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/fillmap0.h"
@@ -34,8 +33,6 @@ void set_up_application() {
 }
 
 int run_program(const std::function<int()>& event_loop, const QString& tank_file) {
-  // The shape radio group starts on its first item, the sphere.
-  tank_state.tank_shape = shape_spherical;
   set_up_application();
   TForm1 main_window;
   main_window.show();

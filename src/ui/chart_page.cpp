@@ -11,7 +11,6 @@
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
-#include "geometry/tank_state.h"
 #include "platform/qt/exception_box.h"
 #include "ui/grid_cells.h"
 #include "ui/plot_view.h"
@@ -24,11 +23,6 @@ namespace {
 using analysis::Point;
 
 QString text(const std::string& text) { return QString::fromStdString(text); }
-
-// A caption's number: "0.000" of " Zero  = 0.000".
-QString value(const QString& caption, const char* prefix) {
-  return text(caption_value(caption.toStdString(), prefix));
-}
 
 QLabel* words_label(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
@@ -187,19 +181,18 @@ analysis::TableKind ChartPage::kind() const {
           static_cast<analysis::Spacing>(PointsChoice->currentIndex())};
 }
 
-void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QString& shape,
-                           const QString& zero_caption, const QString& span_caption) {
+void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   build();
   const auto ends = static_cast<exact::ShallowEnds>(EndsChoice->currentIndex());
-  content_ = analysis::chart_content(fields, ends, kind(), table, TableOther, TableScratch);
+  content_ = analysis::chart_content(specified, ends, kind());
   shape_ = shape;
-  EndsChoice->setEnabled(tank_state.tank_shape == shape_shallow_ends);
+  EndsChoice->setEnabled(specified.tank.tank_shape == shape_shallow_ends);
   const analysis::Check& check = content_.check;
 
   TextZeroSpan->setText(
       QStringLiteral("The table: Zero = %1, Span = %2\nThe true tank: Zero = %3, Span = %4")
-          .arg(value(zero_caption, zero_prefix), value(span_caption, span_prefix),
-               text(check.true_zero), text(check.true_span)));
+          .arg(text(specified.zero), text(specified.span), text(check.true_zero),
+               text(check.true_span)));
   TextErrors->setText(text(content_.words.model_error) + '\n' +
                       text(content_.words.interpolation_error));
   QStringList advice;
@@ -209,14 +202,14 @@ void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QStri
   // The true curve drawn wide under the instrument's lines, so that both stay in sight where
   // they nearly meet.
   using Kind = PlotSeries::Kind;
-  const QString input_title = QString::fromLatin1(table_columns[1].title);
+  const QString input_title = QString::fromLatin1(table_columns[input_column].title);
   ChartOutput->plot(
       {series(QStringLiteral("True curve"), Kind::line, QColor(150, 190, 240), 4, check.true_curve),
        series(QStringLiteral("Instrument's lines"), Kind::line, QColor(27, 58, 92), 1.5,
               check.table_points),
        series(QStringLiteral("Table's points"), Kind::points, QColor(242, 142, 43), 7,
               check.table_points)},
-      input_title, QString::fromLatin1(table_columns[2].title), true);
+      input_title, QString::fromLatin1(table_columns[output_column].title), true);
   ChartError->plot(
       {series(QStringLiteral("Instrument's error"), Kind::line, QColor(42, 120, 212), 1.5,
               check.error_curve),
@@ -226,18 +219,18 @@ void ChartPage::show_check(CalculationView& fields, TDataSet& table, const QStri
 
   PanelOther->setVisible(content_.other_table);
   if (content_.other_table) {
+    const Calculation& other = content_.other;
     TextOther->setText(QStringLiteral("The other table: Zero = %1, Span = %2")
-                           .arg(value(text(content_.other_zero_caption), zero_prefix),
-                                value(text(content_.other_span_caption), span_prefix)));
-    for (int column = 0; column < static_cast<int>(content_.other_columns.size()); ++column)
-      DataSourceOther.setColumnTitle(column, text(content_.other_columns[column]));
+                           .arg(text(other.zero), text(other.span)));
+    fill_store(TableOther, other.rows);
+    for (int column = 0; column < static_cast<int>(other.columns.size()); ++column)
+      DataSourceOther.setColumnTitle(column, text(other.columns[column]));
     GridOther->resizeColumnsToContents();
   }
 }
 
 TableTexts ChartPage::other_table() const {
-  return grid_table(DataSourceOther, shape_, text(content_.other_zero_caption),
-                    text(content_.other_span_caption));
+  return content_.other.table_texts(shape_.toStdString());
 }
 
 }  // namespace fillmap

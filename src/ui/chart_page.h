@@ -29,11 +29,9 @@ class ChartPage : public QWidget {
  public:
   explicit ChartPage(QWidget* parent = nullptr);
 
-  // Shows the table of the last successful calculation in `table`, its tank read through
-  // `fields`, beside the true tank. `shape` and the captions of ZERO and SPAN are the Output
-  // page's.
-  void show_check(CalculationView& fields, TDataSet& table, const QString& shape,
-                  const QString& zero_caption, const QString& span_caption);
+  // Shows the table of `specified`, a calculation that passed, beside the true tank. `shape` is
+  // the name the Output page shows.
+  void show_check(const Calculation& specified, const QString& shape);
 
  signals:
   // The user chose other ends, volumes or Inputs: the page is to be shown again.
@@ -62,10 +60,9 @@ class ChartPage : public QWidget {
   QPushButton* BtnCopyOther = nullptr;
   QPushButton* BtnSaveOther = nullptr;
 
-  // The other table, its grid's source, and the tables the advice tries.
+  // The other table and its grid's source.
   TMyDataSet TableOther;
   TDataSource DataSourceOther{TableOther};
-  TMyDataSet TableScratch;
   QString shape_;
   analysis::ChartContent content_;
 };

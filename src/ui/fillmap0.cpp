@@ -11,7 +11,6 @@
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
-#include "geometry/tank_state.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
 #include "platform/scope_exit.h"
@@ -71,23 +70,13 @@ class TitlesWhenShown final : public QObject {
 
 }  // namespace
 
-// The window as the calculation sees it: the parameter fields, the unit lists, the pages, the
-// result captions and the grid's column titles.
+// The window as the calculation shows itself on it: the pages, the parameter fields, the beep
+// and the box, the result captions and the grid's column titles.
 class TForm1::View final : public CalculationView {
  public:
   // `results` is the page a calculation shows its results on: the output page unless the user
   // calculated by choosing the Chart page.
-  explicit View(TForm1& form, QWidget* results = nullptr)
-      : form_(form), results_(results ? results : form.TabSheetOutput) {}
-
-  std::string field_text(ParameterField field) override {
-    // Both the edit fields and the spin edit have a "text" property: what the user typed.
-    return form_.parameter_field(field)->property("text").toString().toStdString();
-  }
-  int size_unit_index() override { return form_.SizeUnits->currentIndex(); }
-  std::string size_unit_text() override { return form_.SizeUnits->currentText().toStdString(); }
-  int volume_unit_index() override { return form_.VolumeUnits->currentIndex(); }
-  std::string volume_unit_text() override { return form_.VolumeUnits->currentText().toStdString(); }
+  View(TForm1& form, QWidget* results) : form_(form), results_(results) {}
 
   void set_active_page(Page page) override {
     form_.PageControl1->setCurrentWidget(page == Page::input ? form_.TabSheetInput : results_);
@@ -218,24 +207,27 @@ void TForm1::ChangePage() {
   if (PageControl1->currentWidget() == TabSheetChart) calculate_chart();
 }
 
-void TForm1::calculate() {
-  View view(*this);
-  fillmap::calculate(view, Table1);
+void TForm1::calculate() { run_calculation(TabSheetOutput); }
+
+bool TForm1::run_calculation(QWidget* results) {
+  View view(*this, results);
+  TankTexts texts = tank_texts();
+  // The calculation takes the shape the shape panel last chose.
+  texts.shape = tank_.tank_shape;
+  calculation_ = fillmap::calculate(texts, {}, tank_);
+  tank_ = calculation_.tank;
+  return show_calculation(view, Table1, calculation_);
 }
 
 void TForm1::calculate_chart() {
-  View view(*this, TabSheetChart);
-  if (fillmap::calculate(view, Table1)) show_chart();
+  if (run_calculation(TabSheetChart)) show_chart();
 }
 
 void TForm1::show_chart() {
-  View view(*this, TabSheetChart);
-  TabSheetChart->show_check(view, Table1, GroupTankShapeItems->checkedButton()->text(),
-                            TextZero->text(), TextSpan->text());
+  TabSheetChart->show_check(calculation_, GroupTankShapeItems->checkedButton()->text());
 }
 
 void TForm1::PrintClick() {
-  View view(*this);
   const ReportWindowTexts texts{GroupTankShapeItems->checkedButton()->text(),
                                 Lb_diameter->text(),
                                 Lb_length_cyl->text(),
@@ -245,7 +237,7 @@ void TForm1::PrintClick() {
                                 Lb_max_signal->text(),
                                 SizeUnits->currentText(),
                                 VolumeUnits->currentText()};
-  print_report([&] { return fillmap::calculate(view, Table1); }, QuickRep1, texts,
+  print_report([this] { return run_calculation(TabSheetOutput); }, tank_, QuickRep1, texts,
                [this] {
                  offer_tank_changes(false);
                  const ScopeExit offer_again([this] { offer_tank_changes(true); });
@@ -345,8 +337,8 @@ void TForm1::choose_tank() {
   TextZero->setText(QString::fromLatin1(unknown_zero_caption));
   TextSpan->setText(QString::fromLatin1(unknown_span_caption));
   show_shape_name();
-  tank_state.tank_shape = static_cast<std::uint8_t>(GroupTankShapeItems->checkedId());
-  switch (tank_state.tank_shape) {
+  tank_.tank_shape = static_cast<std::uint8_t>(GroupTankShapeItems->checkedId());
+  switch (tank_.tank_shape) {
     case shape_spherical:
       view_spherical();
       break;

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "calibration/calibration.h"
 #include "calibration/table_formats.h"
 #include "calibration/tank_file.h"
 #include "platform/qt/data_source.h"
@@ -15,8 +16,6 @@
 #include "ui_fillmap0.h"
 
 namespace fillmap {
-
-enum class ParameterField;
 
 class TForm1 : public QMainWindow, private Ui::TForm1 {
   Q_OBJECT
@@ -31,6 +30,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // file that cannot be read changes nothing and is told in one box.
   void open_tank(const QString& path);
 
+  // The tank the shape panel chose and the last calculation filled.
+  const TankState& tank() const { return tank_; }
+
  protected:
   bool event(QEvent* event) override;
 
@@ -44,6 +46,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   void About1Click();
   void ChangePage();
   void calculate();
+  // Calculates the tank of the input page and shows the outcome, the results on the page
+  // `results`. Returns whether the table was made.
+  bool run_calculation(QWidget* results);
   // Calculates for the Chart page and shows it there.
   void calculate_chart();
   void show_chart();
@@ -72,6 +77,10 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // Copy and save are offered while the grid shows a table.
   void offer_table_commands();
 
+  // The tank the shape panel chose and the calculation filled, which the report prints, and the
+  // last calculation, which the Chart page checks.
+  TankState tank_;
+  Calculation calculation_;
   TMyDataSet Table1;
   // The grid shows Table1 through it.
   TDataSource DataSource1{Table1};

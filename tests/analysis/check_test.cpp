@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "calibration/calibration.h"
-#include "geometry/tank_state.h"
 #include "platform/exceptions.h"
-#include "recording_view.h"
-#include "store/my_dataset.h"
 
 namespace fillmap::analysis {
 namespace {
@@ -26,27 +23,22 @@ using enum ParameterField;
 
 class TableBesideTank : public ::testing::Test {
  protected:
-  void TearDown() override { tank_state = TankState{}; }
-
-  // Calculates the table of a shape with the given field texts over the window's start values.
-  void calculate_tank(std::uint8_t shape, const std::map<ParameterField, std::string>& texts) {
-    tank_state = TankState{};
-    tank_state.tank_shape = shape;
-    view.texts = testing::RecordingView().texts;
-    for (const auto& [field, text] : texts) view.texts[field] = text;
-    ASSERT_TRUE(calculate(view, table));
+  // Calculates the table of a shape with the given field texts over the start values.
+  void calculate_tank(int shape, const std::map<ParameterField, std::string>& texts) {
+    typed.shape = shape;
+    for (const auto& [field, text] : texts) typed.fields[field] = text;
+    table = calculate(typed);
+    ASSERT_TRUE(table.passed());
   }
 
-  std::vector<std::string> column(const char* name) {
+  static std::vector<std::string> column(const Calculation& of, int column) {
     std::vector<std::string> texts;
-    for (table.First(); !table.Eof(); table.Next())
-      texts.push_back(table.FieldByName(name).AsString());
+    for (const TableRow& row : of.rows) texts.push_back(row.texts[column]);
     return texts;
   }
 
-  testing::RecordingView view;
-  TMyDataSet table;
-  TMyDataSet scratch;
+  TankTexts typed;
+  Calculation table;
 };
 
 const std::map<ParameterField, std::string> inclined_tank = {
@@ -56,8 +48,8 @@ const std::map<ParameterField, std::string> inclined_tank = {
 // from the true ones by their printing alone, and what remains is the straight lines' error.
 TEST_F(TableBesideTank, HorizontalFlatCylinderHasOnlyInterpolationError) {
   calculate_tank(shape_flat_ends, {{diameter, "2"}, {length_cyl, "5"}, {angle, "0"}});
-  const TankCheck tank(view, exact::ShallowEnds::stated);
-  const Check check = tank.check(table, {}, scratch);
+  const TankCheck tank(table, exact::ShallowEnds::stated);
+  const Check check = tank.check(table, {});
 
   EXPECT_EQ(check.true_zero, "0.000");
   EXPECT_EQ(check.true_span, "15.708");
@@ -76,11 +68,11 @@ TEST_F(TableBesideTank, HorizontalFlatCylinderHasOnlyInterpolationError) {
 // point, and the cap of the low end below it holds pi c^2 (3 r - c) / 3 with c = r (1 - cos a).
 TEST_F(TableBesideTank, DishBelowTheDatumIsTheTrueZero) {
   calculate_tank(shape_hemispherical_ends, inclined_tank);
-  const TankCheck tank(view, exact::ShallowEnds::stated);
-  const double cap = 1 - std::cos(static_cast<double>(tank_state.angle));
+  const TankCheck tank(table, exact::ShallowEnds::stated);
+  const double cap = 1 - std::cos(static_cast<double>(table.tank.angle));
   EXPECT_NEAR(tank.tank().volume_at(0), std::numbers::pi * cap * cap * (3 - cap) / 3, 1e-9);
 
-  const Check check = tank.check(table, {}, scratch);
+  const Check check = tank.check(table, {});
   EXPECT_EQ(check.true_zero, "0.054");
   // The instrument's model counts each end by its rim alone: off by most of 1 % of span.
   EXPECT_GT(std::abs(check.model_error.error_pct), 0.5);
@@ -88,19 +80,19 @@ TEST_F(TableBesideTank, DishBelowTheDatumIsTheTrueZero) {
 
 TEST_F(TableBesideTank, TablesOfTheTrueGeometryKeepTheColumns) {
   calculate_tank(shape_hemispherical_ends, inclined_tank);
-  const auto even_inputs_text = column("Input");
-  const TankCheck tank(view, exact::ShallowEnds::stated);
-  view.log.clear();
-  tank.make_table(view, table, {Model::true_geometry, Spacing::even}, 15);
+  const TankCheck tank(table, exact::ShallowEnds::stated);
+  const Calculation other = tank.make_table({Model::true_geometry, Spacing::even}, 15);
 
-  EXPECT_EQ(column("Input"), even_inputs_text);
-  EXPECT_EQ(column("Output").front(), "      0.000");
-  EXPECT_EQ(column("Output").back(), "      1.000");
-  EXPECT_EQ(column("Volume").front(), "      0.054");
-  const std::vector<std::string> log = {"zero  Zero  = 0.000",     "span  Span = 35.605",
-                                        "title 3 Height (meters)", "title 4 Volume (m3)",
-                                        "zero  Zero  = 0.054",     "span  Span = 35.497"};
-  EXPECT_EQ(view.log, log);
+  EXPECT_EQ(column(other, input_column), column(table, input_column));
+  EXPECT_EQ(column(other, output_column).front(), "      0.000");
+  EXPECT_EQ(column(other, output_column).back(), "      1.000");
+  EXPECT_EQ(column(other, volume_column).front(), "      0.054");
+  EXPECT_EQ(table.zero_caption(), " Zero  = 0.000");
+  EXPECT_EQ(table.span_caption(), " Span = 35.605");
+  EXPECT_EQ(other.zero_caption(), " Zero  = 0.054");
+  EXPECT_EQ(other.span_caption(), " Span = 35.497");
+  EXPECT_EQ(other.columns, table.columns);
+  EXPECT_EQ(other.columns[volume_column], "Volume (m3)");
 }
 
 TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
@@ -118,11 +110,11 @@ TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     calculate_tank(c.shape, c.texts);
-    const TankCheck tank(view, exact::ShallowEnds::stated);
-    tank.make_table(view, table, {Model::true_geometry, Spacing::even}, 15);
-    const Check even = tank.check(table, {Model::true_geometry, Spacing::even}, scratch);
-    tank.make_table(view, table, {Model::true_geometry, Spacing::optimal}, 15);
-    const Check optimal = tank.check(table, {Model::true_geometry, Spacing::optimal}, scratch);
+    const TankCheck tank(table, exact::ShallowEnds::stated);
+    const TableKind even_kind{Model::true_geometry, Spacing::even};
+    const TableKind optimal_kind{Model::true_geometry, Spacing::optimal};
+    const Check even = tank.check(tank.make_table(even_kind, 15), even_kind);
+    const Check optimal = tank.check(tank.make_table(optimal_kind, 15), optimal_kind);
 
     EXPECT_LT(std::abs(optimal.interpolation_error.error_pct),
               0.8 * std::abs(even.interpolation_error.error_pct));
@@ -133,37 +125,24 @@ TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
   }
 }
 
-TEST_F(TableBesideTank, OtherTablesLeaveTheTankStateOfTheCalculation) {
-  // Nine even steps end a float step above 1, so the last row stands above the sphere's top.
-  calculate_tank(shape_spherical, {{points, "9"}});
-  const TankState before = tank_state;
-  const TankCheck tank(view, exact::ShallowEnds::stated);
-  tank.check(table, {}, scratch);
-  tank.make_table(view, scratch, {Model::instrument, Spacing::optimal}, 3);
-  EXPECT_EQ(tank_state.level_height, before.level_height);
-  EXPECT_EQ(tank_state.level_volume, before.level_volume);
-  EXPECT_EQ(tank_state.max_volume, before.max_volume);
-}
-
-TEST_F(TableBesideTank, RefusesAStoreThatDoesNotHoldTheTableOfTheKind) {
+TEST_F(TableBesideTank, RefusesATableThatIsNotOfTheKind) {
   calculate_tank(shape_spherical, {});
-  const TankCheck tank(view, exact::ShallowEnds::stated);
-  EXPECT_THROW(tank.check(table, {Model::instrument, Spacing::optimal}, scratch), Exception);
-  TMyDataSet empty;
-  EXPECT_THROW(tank.check(empty, {}, scratch), Exception);
+  const TankCheck tank(table, exact::ShallowEnds::stated);
+  EXPECT_THROW(tank.check(table, {Model::instrument, Spacing::optimal}), Exception);
+  EXPECT_THROW(tank.check(Calculation{}, {}), Exception);
 }
 
 // The shallow ends' proportions reach everything true: a DIN 28011 head holds more than the
 // proportions the Help page draws.
 TEST_F(TableBesideTank, EndsProportionsChangeTheTrueTank) {
   calculate_tank(shape_shallow_ends, {{diameter, "2"}, {length_cyl, "5"}, {angle, "0"}});
-  EXPECT_GT(true_tank(view, exact::ShallowEnds::din28011).full(),
-            true_tank(view, exact::ShallowEnds::stated).full());
+  EXPECT_GT(true_tank(table, exact::ShallowEnds::din28011).full(),
+            true_tank(table, exact::ShallowEnds::stated).full());
 }
 
 TEST_F(TableBesideTank, StrappingChartRunsFromLowestToHighestOnTheDatumGrid) {
   calculate_tank(shape_hemispherical_ends, inclined_tank);
-  const TrueTank tank = true_tank(view, exact::ShallowEnds::stated);
+  const TrueTank tank = true_tank(table, exact::ShallowEnds::stated);
   const auto rows = strapping_chart(tank, 2);
   const exact::Extent extent = exact::extent(tank.shape);
   ASSERT_EQ(rows.size(), 6u);
@@ -188,17 +167,16 @@ TEST_F(TableBesideTank, StrappingChartRunsFromLowestToHighestOnTheDatumGrid) {
 }
 
 TEST_F(TableBesideTank, LevelForAVolumeIsTheInverseInTheVolumeUnit) {
-  view.volume_index = 1;
-  view.volume_text = "liters";
+  typed.volume = "liters";
   calculate_tank(shape_spherical, {});
-  const TrueTank tank = true_tank(view, exact::ShallowEnds::stated);
+  const TrueTank tank = true_tank(table, exact::ShallowEnds::stated);
   EXPECT_NEAR(level_for(tank, tank.volume_at(2.5)), 2.5, 1e-9);
   EXPECT_NEAR(level_for(tank, tank.full() / 2), 5, 1e-9);
 }
 
 TEST_F(TableBesideTank, RequestsTheTankCannotAnswerAreRefused) {
   calculate_tank(shape_spherical, {});
-  const TrueTank tank = true_tank(view, exact::ShallowEnds::stated);
+  const TrueTank tank = true_tank(table, exact::ShallowEnds::stated);
   struct Case {
     const char* name;
     std::function<void()> request;

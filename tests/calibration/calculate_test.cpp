@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "calibration/calibration.h"
-#include "geometry/tank_state.h"
 #include "platform/exceptions.h"
 #include "recording_view.h"
 #include "store/my_dataset.h"
@@ -14,23 +13,21 @@
 namespace fillmap {
 namespace {
 
+using testing::calculate;
 using testing::RecordingView;
 using enum ParameterField;
 
 class Calculate : public ::testing::Test {
  protected:
-  void SetUp() override { tank_state = TankState{}; }
-  void TearDown() override { tank_state = TankState{}; }
-
   // A cylinder with flat ends the user has typed in: d 2, L 10, angle 30.
   void choose_cylinder() {
-    tank_state.tank_shape = 2;
+    tank.tank_shape = 2;
     view.texts[diameter] = "2";
     view.texts[length_cyl] = "10";
     view.texts[angle] = "30";
   }
   void choose_cone() {
-    tank_state.tank_shape = 1;
+    tank.tank_shape = 1;
     view.texts[diameter] = "2";
     view.texts[length_cyl] = "3";
     view.texts[length_con] = "1";
@@ -38,6 +35,7 @@ class Calculate : public ::testing::Test {
 
   RecordingView view;
   TMyDataSet table;
+  TankState tank;
 };
 
 struct Rejection {
@@ -68,13 +66,13 @@ TEST_F(Calculate, RejectsTheFirstFailingValueWithBeepBoxPageAndFocus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    tank = TankState{};
     view = RecordingView{};
     if (c.shape == 1) choose_cone();
     if (c.shape >= 2) choose_cylinder();
-    tank_state.tank_shape = static_cast<std::uint8_t>(c.shape);
+    tank.tank_shape = static_cast<std::uint8_t>(c.shape);
     view.texts[c.field] = c.text;
-    EXPECT_FALSE(calculate(view, table));
+    EXPECT_FALSE(calculate(view, table, tank));
     const std::vector<std::string> expected = {"page output", "beep",
                                                std::string("box ") + c.message, "page input",
                                                std::string("focus ") + c.focus};
@@ -85,7 +83,7 @@ TEST_F(Calculate, RejectsTheFirstFailingValueWithBeepBoxPageAndFocus) {
 TEST_F(Calculate, EqualHeightsAreRefusedAtTheMinimumField) {
   view.texts[min_signal] = "5";
   view.texts[max_signal] = "5";
-  EXPECT_FALSE(calculate(view, table));
+  EXPECT_FALSE(calculate(view, table, tank));
   EXPECT_EQ(view.log.at(2), "box Height (h1) must be less than height (h2) !");
   EXPECT_EQ(view.log.back(), "focus min_signal");
 }
@@ -93,9 +91,10 @@ TEST_F(Calculate, EqualHeightsAreRefusedAtTheMinimumField) {
 TEST_F(Calculate, OnlyTheFirstFailureIsReported) {
   view.texts[points] = "0";
   view.texts[diameter] = "0";
-  EXPECT_FALSE(calculate(view, table));
+  EXPECT_FALSE(calculate(view, table, tank));
   EXPECT_EQ(view.log.at(2), "box Invalid number of points !");
-  EXPECT_EQ(view.reads, std::vector<std::string>{"points"});
+  EXPECT_EQ(view.log.back(), "focus points");
+  EXPECT_EQ(tank.diameter, 0.0f);  // the diameter after it was not read
 }
 
 struct ConversionFailure {
@@ -123,7 +122,7 @@ TEST_F(Calculate, TextsThatAreNoNumbersLeaveAsErrorsAfterPageAndFocus) {
     view = RecordingView{};
     view.texts[c.field] = c.text;
     try {
-      calculate(view, table);
+      calculate(view, table, tank);
       ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
       EXPECT_EQ(std::string(error.what()), c.error);
@@ -135,27 +134,27 @@ TEST_F(Calculate, TextsThatAreNoNumbersLeaveAsErrorsAfterPageAndFocus) {
 }
 
 TEST_F(Calculate, FailureKeepsThePartialValuesAndTheLastResults) {
-  ASSERT_TRUE(calculate(view, table));
-  const float zero = tank_state.zero_volume, max = tank_state.max_volume;
+  ASSERT_TRUE(calculate(view, table, tank));
+  const float zero = tank.zero_volume, max = tank.max_volume;
   choose_cylinder();
   view.texts[angle] = "abc";
   view.log.clear();
-  EXPECT_THROW(calculate(view, table), EConvertError);
-  EXPECT_EQ(tank_state.diameter, 2.0f);
-  EXPECT_EQ(tank_state.length_cyl, 10.0f);
-  EXPECT_EQ(tank_state.angle, 0.0f);  // nothing was stored by the failed unit
-  EXPECT_EQ(tank_state.min_signal, 0.0f);
-  EXPECT_EQ(tank_state.max_signal, 0.0f);
-  EXPECT_EQ(tank_state.zero_volume, zero);
-  EXPECT_EQ(tank_state.max_volume, max);
+  EXPECT_THROW(calculate(view, table, tank), EConvertError);
+  EXPECT_EQ(tank.diameter, 2.0f);
+  EXPECT_EQ(tank.length_cyl, 10.0f);
+  EXPECT_EQ(tank.angle, 0.0f);  // nothing was stored by the failed unit
+  EXPECT_EQ(tank.min_signal, 0.0f);
+  EXPECT_EQ(tank.max_signal, 0.0f);
+  EXPECT_EQ(tank.zero_volume, zero);
+  EXPECT_EQ(tank.max_volume, max);
   EXPECT_EQ(table.RecordCount(), 17);  // the rows of the last good run stay
 
   view.texts[angle] = "30";
   view.texts[max_signal] = "7";
   view.log.clear();
-  EXPECT_FALSE(calculate(view, table));
-  EXPECT_EQ(tank_state.max_signal, 7.0f);  // the failing value is stored before its check
-  EXPECT_EQ(tank_state.zero_volume, zero);
+  EXPECT_FALSE(calculate(view, table, tank));
+  EXPECT_EQ(tank.max_signal, 7.0f);  // the failing value is stored before its check
+  EXPECT_EQ(tank.zero_volume, zero);
   for (const auto& entry : view.log) EXPECT_EQ(entry.find("title"), std::string::npos);
 }
 
@@ -163,36 +162,34 @@ TEST_F(Calculate, ReadsOnlyTheFieldsOfTheShape) {
   view.texts[length_cyl] = "junk";
   view.texts[angle] = "junk";
   view.texts[length_con] = "junk";
-  ASSERT_TRUE(calculate(view, table));
-  EXPECT_EQ(view.reads,
-            (std::vector<std::string>{"points", "diameter", "min_signal", "max_signal"}));
-  EXPECT_EQ(tank_state.length_cyl, 0.0f);
-  EXPECT_EQ(tank_state.angle, 0.0f);
-  EXPECT_EQ(tank_state.length_con, 0.0f);
+  ASSERT_TRUE(calculate(view, table, tank));
+  EXPECT_EQ(tank.length_cyl, 0.0f);
+  EXPECT_EQ(tank.angle, 0.0f);
+  EXPECT_EQ(tank.length_con, 0.0f);
 }
 
 TEST_F(Calculate, MaximumHeightOfEachShapeBoundsH2) {
   choose_cylinder();
-  ASSERT_TRUE(calculate(view, table));
-  EXPECT_EQ(tank_state.max_signal, 6.732051f);
-  EXPECT_EQ(tank_state.angle, static_cast<float>(30 * 0.017453292519943295L));
+  ASSERT_TRUE(calculate(view, table, tank));
+  EXPECT_EQ(tank.max_signal, 6.732051f);
+  EXPECT_EQ(tank.angle, static_cast<float>(30 * 0.017453292519943295L));
 
   for (const char* accepted : {"0", "89.999999"}) {
     view.texts[angle] = accepted;
-    EXPECT_TRUE(calculate(view, table)) << accepted;
+    EXPECT_TRUE(calculate(view, table, tank)) << accepted;
   }
 
   choose_cone();
   view.texts[length_con] = "0";
-  ASSERT_TRUE(calculate(view, table));
-  EXPECT_EQ(tank_state.max_signal, 3.0f);  // a flat-bottomed tank: H = L
+  ASSERT_TRUE(calculate(view, table, tank));
+  EXPECT_EQ(tank.max_signal, 3.0f);  // a flat-bottomed tank: H = L
 }
 
 TEST_F(Calculate, StartValuesMakeTheTableOnTheOutputPage) {
-  ASSERT_TRUE(calculate(view, table));
+  ASSERT_TRUE(calculate(view, table, tank));
   EXPECT_EQ(view.log.front(), "page output");
-  EXPECT_EQ(tank_state.min_signal, 0.0f);
-  EXPECT_EQ(tank_state.max_signal, 10.0f);
+  EXPECT_EQ(tank.min_signal, 0.0f);
+  EXPECT_EQ(tank.max_signal, 10.0f);
   EXPECT_EQ(view.log.back(), "title 4 Volume (m3)");
 }
 

@@ -9,7 +9,6 @@
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
-#include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "recording_view.h"
@@ -18,6 +17,7 @@
 namespace fillmap {
 namespace {
 
+using testing::calculate;
 using testing::RecordingView;
 using enum ParameterField;
 using Row = std::array<std::string, 5>;
@@ -42,19 +42,16 @@ std::string right(const std::string& text) { return std::string(11 - text.size()
 
 class GenerateTable : public ::testing::Test {
  protected:
-  void SetUp() override { tank_state = TankState{}; }
-  void TearDown() override {
-    tank_state = TankState{};
-    format_settings().decimal_separator = '.';
-  }
+  void TearDown() override { format_settings().decimal_separator = '.'; }
   std::vector<Row> run() {
     view.log.clear();
-    EXPECT_TRUE(calculate(view, table));
+    EXPECT_TRUE(calculate(view, table, tank));
     return rows_of(table);
   }
 
   RecordingView view;
   TMyDataSet table;
+  TankState tank;
 };
 
 TEST_F(GenerateTable, StartValuesGiveTheSphereTableByteForByte) {
@@ -110,7 +107,6 @@ TEST_F(GenerateTable, InputsRunInEqualStepsForEveryPointCount) {
 
 TEST_F(GenerateTable, LargeVolumesTakeTheGeneralForm) {
   view.texts[diameter] = "30";
-  view.volume_index = 1;
   view.volume_text = "liters";
   const auto rows = run();
   EXPECT_EQ(view.log[2], "span  Span = 1.413717E7");
@@ -120,7 +116,7 @@ TEST_F(GenerateTable, LargeVolumesTakeTheGeneralForm) {
 
 TEST_F(GenerateTable, UnitsConvertWithTheirFloatFactors) {
   run();
-  const long double full = tank_state.max_volume;  // the full sphere of d = 10, in m3
+  const long double full = tank.max_volume;  // the full sphere of d = 10, in m3
   // Each factor is r(r(s^3) / v) of the 32-bit table entries: 0.001 is not exact as a float,
   // so a cubic metre holds 999.99994 liters.
   const long double foot = 0.3048f;
@@ -139,15 +135,13 @@ TEST_F(GenerateTable, UnitsConvertWithTheirFloatFactors) {
   EXPECT_EQ(static_cast<float>(1 / static_cast<long double>(0.001f)), 999.99994f);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.volume_text);
-    view.size_index = c.size;
     view.size_text = c.size_text;
-    view.volume_index = c.volume;
     view.volume_text = c.volume_text;
     run();
     EXPECT_EQ(view.log[3], std::string("title 3 Height (") + c.size_text + ")");
     EXPECT_EQ(view.log[4], std::string("title 4 Volume (") + c.volume_text + ")");
     // The geometry works in cubic size units: d = 10 feet holds 523.5988 cubic feet.
-    EXPECT_EQ(tank_state.max_volume, static_cast<float>(full * c.factor));
+    EXPECT_EQ(tank.max_volume, static_cast<float>(full * c.factor));
   }
 }
 
@@ -176,7 +170,7 @@ TEST_F(GenerateTable, EqualVolumesFaultAtTheFirstRowAndKeepWhatWasDone) {
   // A sphere so small that its volumes round to 0 divides 0 by 0 in the first row's Output.
   view.texts[diameter] = "1e-20";
   view.log.clear();
-  EXPECT_THROW(calculate(view, table), EInvalidOp);
+  EXPECT_THROW(calculate(view, table, tank), EInvalidOp);
   const std::vector<std::string> expected = {"page output", "zero  Zero  = 0.000",
                                              "span  Span = 0.000"};
   EXPECT_EQ(view.log, expected);  // no column titles, the output page stays

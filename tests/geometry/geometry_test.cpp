@@ -28,19 +28,20 @@ struct Tank {
   float d, l, l1, angle;
 };
 
-void set_tank(const Tank& tank) {
-  tank_state = TankState{};
-  tank_state.tank_shape = tank.shape;
-  tank_state.diameter = tank.d;
-  tank_state.length_cyl = tank.l;
-  tank_state.length_con = tank.l1;
-  tank_state.angle = tank.angle;
-}
-
 class Geometry : public ::testing::Test {
  protected:
   void SetUp() override { clear_pending_faults(); }
-  void TearDown() override { tank_state = TankState{}; }
+
+  void set_tank(const Tank& tank) {
+    state = TankState{};
+    state.tank_shape = tank.shape;
+    state.diameter = tank.d;
+    state.length_cyl = tank.l;
+    state.length_con = tank.l1;
+    state.angle = tank.angle;
+  }
+
+  TankState state;
 };
 
 struct LevelCase {
@@ -88,12 +89,12 @@ TEST_F(Geometry, LevelsGiveTheDocumentedHeightsAndVolumes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     set_tank(c.tank);
-    const float volume = level_to_volume(c.tank.shape, c.p);
+    const float volume = level_to_volume(state, c.tank.shape, c.p);
     if (c.height) {
-      EXPECT_EQ(seven(tank_state.level_height), c.height);
+      EXPECT_EQ(seven(state.level_height), c.height);
     }
     EXPECT_EQ(seven(volume), c.volume);
-    EXPECT_EQ(volume, tank_state.level_volume);
+    EXPECT_EQ(volume, state.level_volume);
   }
 }
 
@@ -125,19 +126,19 @@ TEST_F(Geometry, DishedEndsGiveTheDocumentedVolumes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     set_tank(c.tank);
-    EXPECT_EQ(seven(level_to_volume(c.tank.shape, c.p)), c.volume);
+    EXPECT_EQ(seven(level_to_volume(state, c.tank.shape, c.p)), c.volume);
   }
 }
 
 TEST_F(Geometry, OneEndHoldsItsShareOfTheFullEnd) {
   set_tank({3, 2, 5, 0, 0});
-  EXPECT_EQ(seven(shallow_end_volume(1)), "0.6472");
-  EXPECT_EQ(seven(deep_end_volume(1)), "1.047198");
-  EXPECT_EQ(seven(hemispherical_end_volume(1)), "2.094395");
-  EXPECT_EQ(seven(hemispherical_end_volume(0.5f)), "1.047198");
+  EXPECT_EQ(seven(shallow_end_volume(state, 1)), "0.6472");
+  EXPECT_EQ(seven(deep_end_volume(state, 1)), "1.047198");
+  EXPECT_EQ(seven(hemispherical_end_volume(state, 1)), "2.094395");
+  EXPECT_EQ(seven(hemispherical_end_volume(state, 0.5f)), "1.047198");
   // A fraction beyond the rim counts as a full or an empty end.
-  EXPECT_EQ(deep_end_volume(1.5f), deep_end_volume(1));
-  EXPECT_EQ(deep_end_volume(-0.5f), 0.0f);
+  EXPECT_EQ(deep_end_volume(state, 1.5f), deep_end_volume(state, 1));
+  EXPECT_EQ(deep_end_volume(state, -0.5f), 0.0f);
 }
 
 TEST_F(Geometry, ClampUnitKeepsFractionsBetweenZeroAndOne) {
@@ -172,12 +173,12 @@ TEST_F(Geometry, CubeRoundsOnce) {
 
 TEST_F(Geometry, UnknownShapeCodeEvaluatesNothing) {
   set_tank({0, 10, 0, 0, 0});
-  tank_state.level_height = 1.25f;
-  tank_state.level_volume = 7.5f;
-  EXPECT_EQ(level_to_volume(6, 0.5f), 7.5f);
-  EXPECT_EQ(level_to_volume(255, 0.5f), 7.5f);
-  EXPECT_EQ(tank_state.level_height, 1.25f);
-  EXPECT_EQ(tank_state.level_volume, 7.5f);
+  state.level_height = 1.25f;
+  state.level_volume = 7.5f;
+  EXPECT_EQ(level_to_volume(state, 6, 0.5f), 7.5f);
+  EXPECT_EQ(level_to_volume(state, 255, 0.5f), 7.5f);
+  EXPECT_EQ(state.level_height, 1.25f);
+  EXPECT_EQ(state.level_volume, 7.5f);
 }
 
 // The tanks every sweep runs over: each shape, horizontal and inclined where it applies.
@@ -201,12 +202,12 @@ TEST_F(Geometry, VolumeRisesFromEmptyToFullOverEveryLevel) {
   for (const auto& tank : sweep_tanks()) {
     SCOPED_TRACE(describe(tank));
     set_tank(tank);
-    const float full = level_to_volume(tank.shape, 1);
-    EXPECT_EQ(level_to_volume(tank.shape, 0), 0.0f);
+    const float full = level_to_volume(state, tank.shape, 1);
+    EXPECT_EQ(level_to_volume(state, tank.shape, 0), 0.0f);
     float previous = 0;
     for (int i = 1; i <= 400; ++i) {
       const float p = static_cast<float>(i) / 400;
-      const float volume = level_to_volume(tank.shape, p);
+      const float volume = level_to_volume(state, tank.shape, p);
       ASSERT_GE(volume, previous) << "p " << p;
       previous = volume;
     }
@@ -215,7 +216,7 @@ TEST_F(Geometry, VolumeRisesFromEmptyToFullOverEveryLevel) {
     // fill is clamped; only the cone-bottomed tank keeps rising with its height.
     float above = 1;
     for (int step = 0; step < 4; ++step) above = std::nextafter(above, 2.0f);
-    const float beyond = level_to_volume(tank.shape, above);
+    const float beyond = level_to_volume(state, tank.shape, above);
     if (tank.shape == shape_conical) {
       EXPECT_GE(beyond, full);
     } else {
@@ -229,10 +230,11 @@ TEST_F(Geometry, HalvesOfACylinderAddUpToTheFullVolume) {
     if (tank.shape < shape_flat_ends) continue;
     SCOPED_TRACE(describe(tank));
     set_tank(tank);
-    const float full = level_to_volume(tank.shape, 1);
+    const float full = level_to_volume(state, tank.shape, 1);
     for (int i = 0; i <= 50; ++i) {
       const float p = static_cast<float>(i) / 50;
-      const float sum = level_to_volume(tank.shape, p) + level_to_volume(tank.shape, 1 - p);
+      const float sum =
+          level_to_volume(state, tank.shape, p) + level_to_volume(state, tank.shape, 1 - p);
       // Each volume carries the 32-bit rounding of its integrals multiplied by b, which grows
       // as the angle shrinks, so the tolerance follows b.
       const float b = tank.angle == 0 ? 1 : tank.d / tank.l / std::tan(tank.angle);
@@ -245,8 +247,8 @@ TEST_F(Geometry, HorizontalHemisphericalEndsHoldWhatTheSphereHolds) {
   for (int i = 0; i <= 100; ++i) {
     const float p = static_cast<float>(i) / 100;
     set_tank({0, 2.75f, 0, 0, 0});
-    const float sphere = level_to_volume(shape_spherical, p);
-    const float ends = 2 * hemispherical_end_volume(p);
+    const float sphere = level_to_volume(state, shape_spherical, p);
+    const float ends = 2 * hemispherical_end_volume(state, p);
     EXPECT_EQ(ends, sphere) << "p " << p;
   }
 }
@@ -254,11 +256,11 @@ TEST_F(Geometry, HorizontalHemisphericalEndsHoldWhatTheSphereHolds) {
 TEST_F(Geometry, FaultsSurfaceAsTheirExceptions) {
   // A cone so shallow that L1^2 underflows to 0 divides by zero in the cone formula.
   set_tank({1, 2, 3, 1e-30f, 0});
-  EXPECT_THROW(level_to_volume(shape_conical, 0), EZeroDivide);
+  EXPECT_THROW(level_to_volume(state, shape_conical, 0), EZeroDivide);
   // A diameter whose cube leaves the float range overflows when it is rounded.
   set_tank({0, 1e13f, 0, 0, 0});
   try {
-    level_to_volume(shape_spherical, 0.5f);
+    level_to_volume(state, shape_spherical, 0.5f);
     FAIL() << "no fault";
   } catch (const EOverflow& e) {
     EXPECT_STREQ(e.what(), "Floating point overflow");

@@ -35,18 +35,14 @@ TEST_F(PrintReportTest, CaptionsRepeatTheTankStateInTheChosenUnits) {
     const char* name;
     std::uint8_t shape;
     std::map<ParameterField, std::string> texts;
-    int size_index;
     const char* size_unit;
-    int volume_index;
     const char* volume_unit;
     std::vector<std::pair<Caption, QString>> captions;
   } cases[] = {
       {"start values",
        shape_spherical,
        {},
-       0,
        "meters",
-       0,
        "m3",
        {{&TCalibrationReport::QRLbTankShape, "Spherical tank"},
         {&TCalibrationReport::QRLbDiameter, "Diameter (d) - 10.000 meters"},
@@ -62,9 +58,7 @@ TEST_F(PrintReportTest, CaptionsRepeatTheTankStateInTheChosenUnits) {
       {"feet and US gallons",
        shape_spherical,
        {{min_signal, "2"}},
-       1,
        "feet",
-       2,
        "US gal",
        {{&TCalibrationReport::QRLbDiameter, "Diameter (d) - 10.000 feet"},
         {&TCalibrationReport::QRLbMinSignal, "Height (h1) - 2.000 feet"},
@@ -74,9 +68,7 @@ TEST_F(PrintReportTest, CaptionsRepeatTheTankStateInTheChosenUnits) {
       {"inclined cylinder, the angle back in degrees",
        shape_hemispherical_ends,
        {{diameter, "2"}, {length_cyl, "10"}, {angle, "30"}},
-       0,
        "meters",
-       1,
        "liters",
        {{&TCalibrationReport::QRLbTankShape, "Cylindrical (hemispherical ends) tank"},
         {&TCalibrationReport::QRLbLenCylinder, "Length of cylinder (L) - 10.000 meters"},
@@ -85,17 +77,13 @@ TEST_F(PrintReportTest, CaptionsRepeatTheTankStateInTheChosenUnits) {
       {"horizontal cylinder",
        shape_flat_ends,
        {{diameter, "2"}, {length_cyl, "10"}, {angle, "0"}},
-       0,
        "meters",
-       0,
        "m3",
        {{&TCalibrationReport::QRLbAngle, "Angle of inclination (x) - 0.000 degrees"}}},
       {"cone-bottomed tank",
        shape_conical,
        {{diameter, "2"}, {length_cyl, "3"}, {length_con, "1.5"}},
-       0,
        "meters",
-       3,
        "ft3",
        {{&TCalibrationReport::QRLbTankShape, "Conical tank"},
         {&TCalibrationReport::QRLbLenCone, "Length of cone (L1) - 1.500 meters"},
@@ -103,21 +91,17 @@ TEST_F(PrintReportTest, CaptionsRepeatTheTankStateInTheChosenUnits) {
       {"a span of eight digits in the general form",
        shape_spherical,
        {{diameter, "30"}},
-       0,
        "meters",
-       1,
        "liters",
        {{&TCalibrationReport::QRLbSpan, "SPAN - 1.413717E7 liters"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    tank_state = TankState{};
-    tank_state.tank_shape = c.shape;
+    tank = TankState{};
+    tank.tank_shape = c.shape;
     view = RecordingView{};
     for (const auto& [field, text] : c.texts) view.texts[field] = text;
-    view.size_index = c.size_index;
     view.size_text = c.size_unit;
-    view.volume_index = c.volume_index;
     view.volume_text = c.volume_unit;
     calculate_report();
 
@@ -144,13 +128,13 @@ TEST_F(PrintReportTest, PreviewOpensOnlyAfterACalculationThatPassed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    tank_state = TankState{};
+    tank = TankState{};
     view.texts[ParameterField::diameter] = c.diameter;
     report.QRLbDiameter.caption = "before";
     int previews = 0;
     Outcome outcome = Outcome::nothing;
     try {
-      print_report([&] { return calculate(view, table); }, report, window_texts(),
+      print_report([&] { return calculate(view, table, tank); }, tank, report, window_texts(),
                    [&] { ++previews; });
       if (previews) outcome = Outcome::preview;
     } catch (const EConvertError&) {

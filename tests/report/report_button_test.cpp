@@ -82,7 +82,7 @@ TEST_F(ReportButton, WhileThePreviewIsOpenTheTankItShowsCannotChange) {
     click("BtnReport");
     click_tab("TabSheetInput");
     choose("ShapeConical");
-    EXPECT_EQ(tank_state.tank_shape, shape_spherical);
+    EXPECT_EQ(form.tank().tank_shape, shape_spherical);
     EXPECT_EQ(grid()->rowCount(), 17);
     for (const char* name : {"Ed_diameter", "SizeUnits", "BtnCalculate"})
       EXPECT_FALSE(find(name)->isEnabled()) << name;
@@ -98,11 +98,11 @@ TEST_F(ReportButton, WhileThePreviewIsOpenTheTankItShowsCannotChange) {
   EXPECT_EQ(dialogs.log, (std::vector<std::string>{"preview", "ask save Save tank"}));
 
   choose("ShapeConical");
-  EXPECT_EQ(tank_state.tank_shape, shape_conical);
+  EXPECT_EQ(form.tank().tank_shape, shape_conical);
   EXPECT_TRUE(find("BtnReport")->isEnabled());
   EXPECT_TRUE(find("Ed_diameter")->isEnabled());
   trigger(recent_tank());
-  EXPECT_EQ(tank_state.tank_shape, shape_spherical);
+  EXPECT_EQ(form.tank().tank_shape, shape_spherical);
 }
 
 }  // namespace

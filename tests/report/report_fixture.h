@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include "calibration/calibration.h"
-#include "geometry/tank_state.h"
 #include "pdf_text.h"
 #include "recording_view.h"
 #include "report/print_report.h"
@@ -17,15 +16,11 @@ namespace fillmap::testing {
 
 class ReportFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    tank_state = TankState{};
-    ASSERT_TRUE(folder.isValid());
-  }
-  void TearDown() override { tank_state = TankState{}; }
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
   // The texts of the window's labels and lists, for the view's units and the current shape.
   ReportWindowTexts window_texts() const {
-    return {tank_shape_names[tank_state.tank_shape],
+    return {tank_shape_names[tank.tank_shape],
             "Diameter (d)",
             "Length of cylinder (L)",
             "Length of cone (L1)",
@@ -38,8 +33,8 @@ class ReportFixture : public ::testing::Test {
 
   // What "&Report" does before its preview opens.
   void calculate_report() {
-    ASSERT_TRUE(calculate(view, table));
-    report_captions(report, window_texts());
+    ASSERT_TRUE(calculate(view, table, tank));
+    report_captions(report, tank, window_texts());
   }
 
   PdfText print() {
@@ -52,6 +47,7 @@ class ReportFixture : public ::testing::Test {
   // 10 o'clock reads alike on a 12-hour and a 24-hour clock.
   const QDateTime printed_at{QDate(2024, 3, 7), QTime(10, 5, 9)};
   RecordingView view;
+  TankState tank;
   TMyDataSet table;
   TCalibrationReport report{table};
 };

@@ -1,11 +1,13 @@
 #pragma once
 // A view that logs every call of the calculation in order, as "beep", "box <text>",
-// "page input", "focus diameter", "zero <caption>", "span <caption>", "title 3 <text>".
+// "page input", "focus diameter", "zero <caption>", "span <caption>", "title 3 <text>", with the
+// texts typed into its fields, and the calculation as the window runs it through such a view.
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "calibration/calibration.h"
 #include "calibration/table_description.h"
 #include "calibration/view.h"
 
@@ -39,19 +41,9 @@ class RecordingView : public CalculationView {
       {ParameterField::length_cyl, ""},   {ParameterField::angle, ""},
       {ParameterField::length_con, ""},   {ParameterField::min_signal, "min"},
       {ParameterField::max_signal, "max"}};
-  int size_index = 0, volume_index = 0;
   std::string size_text = size_units[0], volume_text = volume_units[0];
   std::vector<std::string> log;
-  std::vector<std::string> reads;  // the fields read, in order
 
-  std::string field_text(ParameterField field) override {
-    reads.push_back(field_name(field));
-    return texts.at(field);
-  }
-  int size_unit_index() override { return size_index; }
-  std::string size_unit_text() override { return size_text; }
-  int volume_unit_index() override { return volume_index; }
-  std::string volume_unit_text() override { return volume_text; }
   void set_active_page(Page page) override {
     log.push_back(page == Page::input ? "page input" : "page output");
   }
@@ -64,5 +56,14 @@ class RecordingView : public CalculationView {
     log.push_back("title " + std::to_string(position) + " " + title);
   }
 };
+
+// Calculates the tank typed into `view`, of the shape `tank` holds, on `tank`, and shows the
+// outcome through `view` and in `table`, as the window does.
+inline bool calculate(RecordingView& view, TDataSet& table, TankState& tank) {
+  const TankTexts typed{tank.tank_shape, view.texts, view.size_text, view.volume_text};
+  const Calculation outcome = fillmap::calculate(typed, {}, tank);
+  tank = outcome.tank;
+  return show_calculation(view, table, outcome);
+}
 
 }  // namespace fillmap::testing

@@ -10,8 +10,6 @@
 
 #include "analysis/chart_content.h"
 #include "calibration/calibration.h"
-#include "recording_view.h"
-#include "store/my_dataset.h"
 #include "ui/plot_view.h"
 #include "window_fixture.h"
 
@@ -75,14 +73,14 @@ TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
   click_tab("TabSheetChart");
 
   // The same tank through the core alone.
-  RecordingView fields;
-  fields.texts[ParameterField::diameter] = "2";
-  fields.texts[ParameterField::length_cyl] = "10";
-  fields.texts[ParameterField::angle] = "30";
-  TMyDataSet table, other, scratch;
-  ASSERT_TRUE(calculate(fields, table));
-  const auto content =
-      analysis::chart_content(fields, exact::ShallowEnds::stated, {}, table, other, scratch);
+  TankTexts typed;
+  typed.shape = shape_hemispherical_ends;
+  typed.fields[ParameterField::diameter] = "2";
+  typed.fields[ParameterField::length_cyl] = "10";
+  typed.fields[ParameterField::angle] = "30";
+  const Calculation table = fillmap::calculate(typed);
+  ASSERT_TRUE(table.passed());
+  const auto content = analysis::chart_content(table, exact::ShallowEnds::stated, {});
   const analysis::Check& check = content.check;
 
   const auto output = series("ChartOutput");

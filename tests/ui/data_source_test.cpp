@@ -101,10 +101,11 @@ class DataSourceTest : public ::testing::Test {
 
   bool calculate_with(const char* points) {
     view.texts[ParameterField::points] = points;
-    return calculate(view, table);
+    return calculate(view, table, tank);
   }
 
   WarningRecorder warnings;
+  TankState tank;
   TMyDataSet table;
   TDataSource source{table};
   QAbstractItemModelTester tester{&source, QAbstractItemModelTester::FailureReportingMode::Warning};

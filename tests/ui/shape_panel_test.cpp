@@ -67,7 +67,7 @@ TEST_F(ShapePanel, AChoiceSwitchesTheRowsAndPictureAndDiscardsTheResults) {
     calculate_with_typed_values();
     choose(c.after);
 
-    EXPECT_EQ(tank_state.tank_shape, c.code);
+    EXPECT_EQ(form.tank().tank_shape, c.code);
     expect_row("Ed_diameter", {"Lb_diameter"}, "4", true);
     expect_row("Ed_length_cyl", {"Lb_length_cyl"}, c.length_cyl ? c.length_cyl : "",
                c.length_cyl != nullptr);
@@ -132,7 +132,7 @@ TEST_F(ShapePanel, ArrowKeysChooseTheShapesInItemOrder) {
     auto* to = find<QAbstractButton>(c.to);
     EXPECT_TRUE(to->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), to);
-    EXPECT_EQ(tank_state.tank_shape, c.code);
+    EXPECT_EQ(form.tank().tank_shape, c.code);
     EXPECT_EQ(field("Ed_min_signal"), "min");
     EXPECT_EQ(text("TextTankShape"), to->text() + " tank");
   }

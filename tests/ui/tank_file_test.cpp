@@ -188,7 +188,6 @@ TEST(StartUp, OpensTheTankFileGivenOnTheCommandLine) {
       },
       path);
   set_dialogs(nullptr);
-  tank_state = TankState{};
   EXPECT_EQ(fields, QStringList({"2", "", "0.5"}));
   EXPECT_THAT(dialogs.log, ::testing::IsEmpty());
 }

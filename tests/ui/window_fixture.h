@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "geometry/tank_state.h"
 #include "recording_dialogs.h"
 #include "ui/about.h"
 #include "ui/fillmap0.h"
@@ -30,15 +29,11 @@ namespace fillmap::testing {
 class WindowTest : public ::testing::Test {
  public:
   WindowTest() {
-    tank_state = TankState{};
     set_dialogs(&dialogs);
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
   }
-  ~WindowTest() override {
-    set_dialogs(nullptr);
-    tank_state = TankState{};
-  }
+  ~WindowTest() override { set_dialogs(nullptr); }
 
   template <typename Widget = QWidget>
   Widget* find(const char* name) {
