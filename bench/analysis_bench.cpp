@@ -19,12 +19,12 @@ void BM_check_25_points(benchmark::State& state) {
                   {length_con, "1"}, {min_signal, "min"}, {max_signal, "max"}};
   const Calculation specified = calculate(typed);
   if (!specified.passed()) state.SkipWithError("the tank does not calculate");
-  const analysis::TableKind kind{static_cast<analysis::Model>(state.range(1) & 1),
-                                 static_cast<analysis::Spacing>(state.range(1) >> 1)};
+  const analysis::TableKind kind{static_cast<Model>(state.range(1) & 1),
+                                 static_cast<Spacing>(state.range(1) >> 1)};
   const Calculation table =
-      analysis::TankCheck(specified, exact::ShallowEnds::stated).make_table(kind, 25);
+      analysis::TankCheck(specified, ShallowEnds::stated).make_table(kind, 25);
   for (auto _ : state) {
-    const analysis::TankCheck tank(specified, exact::ShallowEnds::stated);
+    const analysis::TankCheck tank(specified, ShallowEnds::stated);
     benchmark::DoNotOptimize(tank.check(table, kind));
   }
 }

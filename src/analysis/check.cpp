@@ -14,8 +14,6 @@ namespace fillmap::analysis {
 
 namespace {
 
-constexpr double percent = 100;
-
 // The table's points as the instrument takes them: Input and Output as printed.
 std::vector<Point> printed_points(const Calculation& table) {
   std::vector<Point> points;
@@ -27,7 +25,7 @@ std::vector<Point> printed_points(const Calculation& table) {
 
 }  // namespace
 
-TankCheck::TankCheck(const Calculation& calculated, exact::ShallowEnds ends)
+TankCheck::TankCheck(const Calculation& calculated, ShallowEnds ends)
     : typed_(calculated.typed),
       tank_(true_tank(calculated, ends)),
       zero_(exact::volume_below(tank_.shape, tank_.h1)),
@@ -95,7 +93,7 @@ Check TankCheck::check(const Calculation& table, TableKind kind) const {
   };
   check.points_needed = points_needed(curve_, [&](int points) { return points_of(kind, points); });
   check.optimal_error =
-      line_error(curve_, points_of({Model::true_geometry, Spacing::optimal}, point_count));
+      line_error(curve_, points_of({Model::exact, Spacing::optimal}, point_count));
   check.true_curve = curve_.series();
   check.error_curve = line_error_series(curve_, check.table_points);
   return check;

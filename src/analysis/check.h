@@ -17,8 +17,6 @@
 namespace fillmap::analysis {
 
 // Where a table's Outputs come from, and where its rows stand.
-enum class Model : std::uint8_t { instrument, true_geometry };
-enum class Spacing : std::uint8_t { even, optimal };
 struct TableKind {
   Model model = Model::instrument;
   Spacing spacing = Spacing::even;
@@ -56,7 +54,7 @@ struct Check {
 // The tank of a calculation that passed, and its tables.
 class TankCheck {
  public:
-  TankCheck(const Calculation& calculated, exact::ShallowEnds ends);
+  TankCheck(const Calculation& calculated, ShallowEnds ends);
   TankCheck(const TankCheck&) = delete;  // its curve refers to it
   TankCheck& operator=(const TankCheck&) = delete;
 

@@ -15,8 +15,6 @@ namespace fillmap::analysis {
 
 namespace {
 
-constexpr double percent = 100;
-
 // The distance of the chord between steps a and b, through the curve's printed Outputs, from
 // the curve at the steps between them.
 double chord_error(const SampledCurve& curve, int a, int b) {

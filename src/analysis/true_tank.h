@@ -33,7 +33,7 @@ struct TrueTank {
 
 // The tank of a calculation that passed, in its units, its shallow ends of the proportions
 // `ends`.
-TrueTank true_tank(const Calculation& calculated, exact::ShallowEnds ends);
+TrueTank true_tank(const Calculation& calculated, ShallowEnds ends);
 
 // A strapping chart: heights from the tank's true lowest to its true highest point, every
 // `step` on the datum's grid (..., -step, 0, step, ...) and both extremes, with the volume and

@@ -76,32 +76,33 @@ void Run::read_parameters(float& max_height, int& point_count) {
   tank.min_signal = tank.max_signal = 0;
 
   guarded(points, [&] { point_count = StrToInt(text(points)); });
-  refuse_if(point_count > max_points || point_count < 1, points, "Invalid number of points !");
+  refuse_if(point_count > max_points || point_count < min_points, points,
+            "Invalid number of points !");
 
   read_float(diameter, tank.diameter);
   refuse_if(!(tank.diameter > 0), diameter, "Invalid diameter (d) !");
   max_height = tank.diameter;
 
-  if (tank.tank_shape != shape_spherical) {
+  if (uses(tank.tank_shape, length_cyl)) {
     read_float(length_cyl, tank.length_cyl);
     refuse_if(!(tank.length_cyl > 0), length_cyl, "Invalid length of cylinder (L) !");
   }
-  if (tank.tank_shape >= shape_flat_ends && tank.tank_shape <= shape_hemispherical_ends) {
+  if (uses(tank.tank_shape, angle)) {
     // The angle is entered in degrees; 90 degrees rounds to a float above pi/2 and is refused.
     read_float(angle, tank.angle, pi_over_180);
     refuse_if(tank.angle < 0 || tank.angle > pi_over_2, angle,
               "Invalid angle of inclination (x) !");
     max_height = cylinder_level_height(tank, 1.0f);
   }
-  if (tank.tank_shape == shape_conical) {
+  if (uses(tank.tank_shape, length_con)) {
     read_float(length_con, tank.length_con);
     refuse_if(tank.length_con < 0, length_con, "Invalid length of cone (L1) !");
     max_height = round_to_float(static_cast<extended>(tank.length_cyl) + tank.length_con);
   }
 
-  read_height(min_signal, "min", 0.0f, tank.min_signal);
+  read_height(min_signal, min_keyword, 0.0f, tank.min_signal);
   refuse_if(tank.min_signal < 0, min_signal, "Invalid height (h1) !");
-  read_height(max_signal, "max", max_height, tank.max_signal);
+  read_height(max_signal, max_keyword, max_height, tank.max_signal);
   refuse_if(tank.max_signal < 0 || tank.max_signal > max_height, max_signal,
             "Invalid height (h2) !");
   refuse_if(tank.min_signal >= tank.max_signal, min_signal,

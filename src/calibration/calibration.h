@@ -22,7 +22,6 @@ inline constexpr const char* zero_prefix = " Zero  = ";
 inline constexpr const char* span_prefix = " Span = ";
 inline constexpr const char* unknown_zero_caption = " Zero  = ?";
 inline constexpr const char* unknown_span_caption = " Span = ?";
-inline constexpr int max_points = 25;
 
 // One row of the table: its numbers and the stored 11-character texts of its five fields, in the
 // table's column order.

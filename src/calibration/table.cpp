@@ -92,7 +92,7 @@ std::vector<float> even_inputs(int point_count) {
   return inputs;
 }
 
-std::string fixed_text(extended value) { return FloatToStrF(value, 7, 3); }
+std::string fixed_text(extended value) { return FloatToStrF(value, shown_digits, shown_decimals); }
 
 void generate_table(Calculation& outcome, const std::string& size_unit,
                     const std::string& volume_unit, float max_height,

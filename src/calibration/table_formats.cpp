@@ -7,7 +7,6 @@
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
 #include "platform/conversions.h"
-#include "platform/dataset.h"
 
 namespace fillmap {
 
@@ -34,16 +33,6 @@ std::vector<TextRow> titled_rows(const TableTexts& table) {
 }
 
 }  // namespace
-
-std::vector<TextRow> table_rows(TDataSet& table) {
-  std::vector<TextRow> rows;
-  for (table.First(); !table.Eof(); table.Next()) {
-    TextRow& row = rows.emplace_back();
-    for (const TableColumn& column : table_columns)
-      row.push_back(table.FieldByName(column.field).AsString());
-  }
-  return rows;
-}
 
 std::string caption_value(const std::string& caption, const char* prefix) {
   return caption.substr(std::string(prefix).size());
@@ -96,8 +85,8 @@ std::string aligned_lines(const std::vector<TextRow>& lines, std::span<const std
 
 std::string table_text(const TableTexts& table) {
   constexpr std::size_t widths[] = {7, 14, 14, 17, 17};
-  return table.shape + " tank\n" + zero_prefix + table.zero + '\n' + span_prefix + table.span +
-         "\n\n" + aligned_lines(titled_rows(table), widths);
+  return tank_title(table.shape) + '\n' + zero_prefix + table.zero + '\n' + span_prefix +
+         table.span + "\n\n" + aligned_lines(titled_rows(table), widths);
 }
 
 }  // namespace fillmap

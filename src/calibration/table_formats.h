@@ -10,8 +10,6 @@
 
 namespace fillmap {
 
-class TDataSet;
-
 using TextRow = std::vector<std::string>;
 
 // A calculated table in texts: the shape's name ("Spherical"), ZERO and SPAN as the captions
@@ -24,9 +22,6 @@ struct TableTexts {
   TextRow columns;
   std::vector<TextRow> rows;
 };
-
-// The stored texts of every row of a calculated table, in the table's column order.
-std::vector<TextRow> table_rows(TDataSet& table);
 
 // A caption's value: " Zero  = 0.000" without " Zero  = ".
 std::string caption_value(const std::string& caption, const char* prefix);

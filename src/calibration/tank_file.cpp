@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "geometry/tank_state.h"
+#include "vocabulary/vocabulary.h"
 
 namespace fillmap {
 
@@ -18,13 +18,6 @@ constexpr const char* format_key = "fillmap";
 constexpr const char* shape_key = "shape";
 constexpr const char* size_key = "size";
 constexpr const char* volume_key = "volume";
-
-// The fields' keys in the order a file lists them.
-constexpr std::pair<const char*, ParameterField> field_keys[] = {
-    {"diameter", ParameterField::diameter}, {"length", ParameterField::length_cyl},
-    {"cone", ParameterField::length_con},   {"angle", ParameterField::angle},
-    {"h1", ParameterField::min_signal},     {"h2", ParameterField::max_signal},
-    {"points", ParameterField::points}};
 
 std::string quoted(const char* key) { return std::string("\"") + key + '"'; }
 
@@ -77,7 +70,7 @@ TankTexts read_tank(std::string_view contents) {
 
   TankTexts tank;
   read_shape(object, tank.shape);
-  for (const auto& [key, field] : field_keys) read_text(object, key, tank.fields[field]);
+  for (const Parameter& p : parameters) read_text(object, p.key, tank.fields[p.field]);
   read_unit(object, size_key, size_units, tank.size);
   read_unit(object, volume_key, volume_units, tank.volume);
   return tank;
@@ -87,7 +80,7 @@ std::string tank_file_contents(const TankTexts& tank) {
   Json object;
   object[format_key] = tank_file_format;
   object[shape_key] = tank.shape;
-  for (const auto& [key, field] : field_keys) object[key] = tank.fields.at(field);
+  for (const Parameter& p : parameters) object[p.key] = tank.fields.at(p.field);
   object[size_key] = tank.size;
   object[volume_key] = tank.volume;
   return object.dump(2) + '\n';

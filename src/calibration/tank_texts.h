@@ -6,29 +6,22 @@
 #include <string>
 
 #include "calibration/table_description.h"
+#include "vocabulary/vocabulary.h"
 
 namespace fillmap {
 
-// The parameter fields of the input page, in the order the calculation reads them.
-enum class ParameterField {
-  points,
-  diameter,
-  length_cyl,
-  angle,
-  length_con,
-  min_signal,
-  max_signal
-};
+// Every parameter's start text.
+inline std::map<ParameterField, std::string> start_texts() {
+  std::map<ParameterField, std::string> texts;
+  for (const Parameter& parameter : parameters) texts[parameter.field] = parameter.start;
+  return texts;
+}
 
 // The start values are the window's and fillmap-table's: a sphere of diameter "10" from "min" to
 // "max" in 15 points, meters and m3.
 struct TankTexts {
-  int shape = 0;
-  std::map<ParameterField, std::string> fields = {
-      {ParameterField::points, "15"},     {ParameterField::diameter, "10"},
-      {ParameterField::length_cyl, ""},   {ParameterField::angle, "0"},
-      {ParameterField::length_con, ""},   {ParameterField::min_signal, "min"},
-      {ParameterField::max_signal, "max"}};
+  int shape = shape_spherical;
+  std::map<ParameterField, std::string> fields = start_texts();
   std::string size = size_units[0];
   std::string volume = volume_units[0];
 

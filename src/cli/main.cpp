@@ -22,7 +22,6 @@
 #include "calibration/tank_file.h"
 #include "cli/text_output.h"
 #include "cli/true_tank_options.h"
-#include "geometry/tank_state.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 
@@ -44,12 +43,22 @@ struct Options : TankTexts {
   cli::TrueTankOptions true_tank;
 };
 
-// The options of the parameter fields.
-constexpr std::pair<const char*, ParameterField> field_options[] = {
-    {"--diameter", ParameterField::diameter}, {"--length", ParameterField::length_cyl},
-    {"--cone", ParameterField::length_con},   {"--angle", ParameterField::angle},
-    {"--h1", ParameterField::min_signal},     {"--h2", ParameterField::max_signal},
-    {"--points", ParameterField::points}};
+// The --shape option's help: every shape's code and item.
+std::string shape_help() {
+  std::string help;
+  for (int code = 0; code < tank_shape_count; ++code)
+    help += (code ? ", " : "") + std::to_string(code) + ' ' +
+            shapes[static_cast<std::size_t>(code)].item;
+  return help;
+}
+
+// A parameter option's help; the points' with their range.
+std::string parameter_help(const Parameter& p) {
+  std::string help = p.help;
+  if (p.field == ParameterField::points)
+    help += ", " + std::to_string(min_points) + " to " + std::to_string(max_points);
+  return help;
+}
 
 // Takes from the tank file every value the command line does not give.
 void take_from_tank_file(const CLI::App& app, Options& options) {
@@ -63,8 +72,8 @@ void take_from_tank_file(const CLI::App& app, Options& options) {
   if (file.bad()) throw TankFileError(std::strerror(errno));
   const TankTexts tank = read_tank(contents.str());
   if (!app.count("--shape")) options.shape = tank.shape;
-  for (const auto& [name, field] : field_options)
-    if (!app.count(name)) options.fields[field] = tank.fields.at(field);
+  for (const Parameter& p : parameters)
+    if (!app.count(p.option)) options.fields[p.field] = tank.fields.at(p.field);
   if (!app.count("--size")) options.size = tank.size;
   if (!app.count("--volume")) options.volume = tank.volume;
 }
@@ -105,7 +114,7 @@ int run(const Options& options) {
     std::cerr << exception_box_message(error) << '\n';
     return exit_error;
   }
-  const TableTexts texts = table.table_texts(tank_shape_names[options.shape]);
+  const TableTexts texts = table.table_texts(shapes[static_cast<std::size_t>(options.shape)].item);
   if (options.format == "json")
     print_json(texts, check);
   else if (options.format == "csv")
@@ -126,21 +135,11 @@ int main(int argc, char** argv) {
       "linearisation rows, from the same texts the FILLMAP window takes.",
       "fillmap-table"};
   app.set_version_flag("--version", std::string("fillmap-table ") + FILLMAP_VERSION);
-  app.add_option("--shape", options.shape,
-                 "0 Spherical, 1 Conical, 2 Cylindrical (flat ends), 3 shallow ends, 4 deep "
-                 "ends, 5 hemispherical ends")
+  app.add_option("--shape", options.shape, shape_help())
       ->check(CLI::Range(0, tank_shape_count - 1))
       ->capture_default_str();
-  const char* descriptions[] = {"diameter d",
-                                "length of cylinder L",
-                                "length of cone L1",
-                                "angle of inclination x in degrees",
-                                "height h1 of the minimum signal, or min",
-                                "height h2 of the maximum signal, or max",
-                                "number of points N, 1 to 25"};
-  for (std::size_t i = 0; i < std::size(field_options); ++i)
-    app.add_option(field_options[i].first, options.fields[field_options[i].second], descriptions[i])
-        ->capture_default_str();
+  for (const Parameter& p : parameters)
+    app.add_option(p.option, options.fields[p.field], parameter_help(p))->capture_default_str();
   app.add_option("--size", options.size, "size unit")
       ->check(CLI::IsMember(size_unit_items))
       ->capture_default_str();

@@ -1,6 +1,6 @@
 #pragma once
 // fillmap-table's options that set the table beside the real tank: the check of the table,
-// tables from the true geometry or with optimal Inputs, a strapping chart, the height for a
+// tables of exact volumes or with optimal Inputs, a strapping chart, the height for a
 // volume. None of them given, the output is the instrument's table alone.
 
 #include <CLI/CLI.hpp>

@@ -93,12 +93,13 @@ bool dimension(double x) { return x >= min_dimension && x <= max_dimension; }
 }  // namespace
 
 bool valid(const Tank& tank) {
-  if (tank.shape > 5 || !dimension(tank.diameter)) return false;
-  if (tank.shape == 0) return true;
-  if (!dimension(tank.length)) return false;
-  if (tank.shape == 1) return tank.cone == 0 || dimension(tank.cone);
-  if (tank.shape == 3 && tank.ends > ShallowEnds::din28013) return false;
-  return tank.angle >= 0 && tank.angle < pi / 2;
+  using enum ParameterField;
+  if (tank.shape >= tank_shape_count || !dimension(tank.diameter)) return false;
+  if (uses(tank.shape, length_cyl) && !dimension(tank.length)) return false;
+  if (uses(tank.shape, length_con) && !(tank.cone == 0 || dimension(tank.cone))) return false;
+  if (tank.shape == shape_shallow_ends && tank.ends > shallow_end_choices.back().value)
+    return false;
+  return !uses(tank.shape, angle) || (tank.angle >= 0 && tank.angle < pi / 2);
 }
 
 double table_height(const Tank& tank) { return valid(tank) ? Model(tank).height() : nan; }

@@ -10,14 +10,9 @@
 
 #include <cstdint>
 
-namespace fillmap::exact {
+#include "vocabulary/vocabulary.h"
 
-// Proportions of the shallow (torispherical) end: crown radius R and knuckle radius r.
-enum class ShallowEnds : std::uint8_t {
-  stated,    // R = d, r = 0.06 R, as the Help page draws it (the default)
-  din28011,  // R = d, r = 0.1 d
-  din28013,  // R = 0.8 d, r = 0.154 d
-};
+namespace fillmap::exact {
 
 struct Tank {
   std::uint8_t shape = 0;  // shape code 0..5, as the shape radio group numbers them
@@ -36,7 +31,7 @@ struct Extent {
 
 // The tanks these routines answer for: a shape code 0..5; a diameter d, and for shapes 1..5 a
 // length L, between min_dimension and max_dimension; for shape 1 a cone L1 of 0 or in that range;
-// for shapes 2..5 an angle from 0 to below pi/2; for shape 3 one of the three ShallowEnds.
+// for shapes 2..5 an angle from 0 to below pi/2; for shape 3 one of the ShallowEnds.
 // Fields a shape does not use are ignored. Every such tank gives finite answers for finite
 // arguments; for any other tank every routine below answers NaN. The range of sizes is far wider
 // than the calculation's 32-bit fields can hold, yet keeps every volume a finite double.

@@ -53,19 +53,10 @@ double Arc::radius_less_1(double psi) const {
 
 Head make_head(std::uint8_t shape, ShallowEnds ends) {
   Head head;
-  if (shape == 3) {
+  if (shape == shape_shallow_ends) {
     // Crown and knuckle radii in units of the rim radius d/2.
-    switch (ends) {
-      case ShallowEnds::stated:
-        head = torispherical(2, 0.12);
-        break;
-      case ShallowEnds::din28011:
-        head = torispherical(2, 0.2);
-        break;
-      case ShallowEnds::din28013:
-        head = torispherical(1.6, 0.308);
-        break;
-    }
+    const EndProportions radii = proportions(ends);
+    head = torispherical(2 * radii.crown, 2 * radii.knuckle);
   } else if (shape == 4 || shape == 5) {
     // A semi-ellipsoid of depth d/4 or a hemisphere.
     head.count = 1;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "vocabulary/vocabulary.h"
+
 namespace fillmap {
 
 struct TankState {
@@ -20,26 +22,5 @@ struct TankState {
   float max_volume = 0;         // volume at h2, ZERO + SPAN (volume units)
   std::uint8_t tank_shape = 0;  // shape code 0..5, the item index of the shape radio group
 };
-
-// Shape codes: the item index of the shape radio group.
-enum TankShape : std::uint8_t {
-  shape_spherical = 0,
-  shape_conical = 1,
-  shape_flat_ends = 2,
-  shape_shallow_ends = 3,
-  shape_deep_ends = 4,
-  shape_hemispherical_ends = 5,
-};
-
-// The item texts of the shapes, indexed by code.
-inline constexpr const char* tank_shape_names[] = {
-    "Spherical",
-    "Conical",
-    "Cylindrical (flat ends)",
-    "Cylindrical (shallow ends)",
-    "Cylindrical (deep ends)",
-    "Cylindrical (hemispherical ends)",
-};
-inline constexpr int tank_shape_count = 6;
 
 }  // namespace fillmap

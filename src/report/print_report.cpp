@@ -25,7 +25,7 @@ void report_captions(TCalibrationReport& report, const TankState& tank,
   const auto unit_title = [](int column, const QString& unit) {
     return text_of(title_with_unit(column, unit.toStdString()));
   };
-  report.QRLbTankShape.caption = texts.tank_shape + " tank";
+  report.QRLbTankShape.caption = text_of(tank_title(texts.tank_shape.toStdString()));
   report.QRLbDiameter.caption = length(texts.diameter, figures.diameter);
   report.QRLbLenCylinder.caption = length(texts.length_cyl, figures.length_cyl);
   report.QRLbLenCone.caption = length(texts.length_con, figures.length_con);

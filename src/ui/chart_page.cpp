@@ -177,13 +177,13 @@ void ChartPage::build() {
 }
 
 analysis::TableKind ChartPage::kind() const {
-  return {static_cast<analysis::Model>(VolumesChoice->currentIndex()),
-          static_cast<analysis::Spacing>(PointsChoice->currentIndex())};
+  return {static_cast<Model>(VolumesChoice->currentIndex()),
+          static_cast<Spacing>(PointsChoice->currentIndex())};
 }
 
 void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   build();
-  const auto ends = static_cast<exact::ShallowEnds>(EndsChoice->currentIndex());
+  const auto ends = static_cast<ShallowEnds>(EndsChoice->currentIndex());
   content_ = analysis::chart_content(specified, ends, kind());
   shape_ = shape;
   EndsChoice->setEnabled(specified.tank.tank_shape == shape_shallow_ends);

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <cstdint>
 #include <initializer_list>
@@ -31,11 +33,6 @@ void set_enabled(std::initializer_list<QWidget*> controls, bool enabled) {
 }
 
 const QString tank_files = QStringLiteral("Tank files (*.fillmap)");
-
-constexpr ParameterField all_fields[] = {ParameterField::points,     ParameterField::diameter,
-                                         ParameterField::length_cyl, ParameterField::angle,
-                                         ParameterField::length_con, ParameterField::min_signal,
-                                         ParameterField::max_signal};
 
 QByteArray read_whole_file(const QString& path) {
   QFile file(path);
@@ -279,9 +276,10 @@ void TForm1::open_tank(const QString& path) {
     choose_tank();
   else
     item->setChecked(true);
-  for (const ParameterField field : all_fields) {
-    QWidget* edit = parameter_field(field);
-    if (edit->isEnabled()) edit->setProperty("text", QString::fromStdString(tank.fields.at(field)));
+  for (const Parameter& p : parameters) {
+    QWidget* edit = parameter_field(p.field);
+    if (edit->isEnabled())
+      edit->setProperty("text", QString::fromStdString(tank.fields.at(p.field)));
   }
   SizeUnits->setCurrentText(QString::fromStdString(tank.size));
   VolumeUnits->setCurrentText(QString::fromStdString(tank.volume));
@@ -306,8 +304,8 @@ void TForm1::CopyTableClick() { copy_table(output_table()); }
 TankTexts TForm1::tank_texts() const {
   TankTexts tank;
   tank.shape = GroupTankShapeItems->checkedId();
-  for (const ParameterField field : all_fields)
-    tank.fields[field] = parameter_field(field)->property("text").toString().toStdString();
+  for (const Parameter& p : parameters)
+    tank.fields[p.field] = parameter_field(p.field)->property("text").toString().toStdString();
   tank.size = SizeUnits->currentText().toStdString();
   tank.volume = VolumeUnits->currentText().toStdString();
   return tank;
@@ -325,30 +323,22 @@ void TForm1::offer_table_commands() {
 }
 
 void TForm1::show_shape_name() {
-  const QString name = GroupTankShapeItems->checkedButton()->text() + QStringLiteral(" tank");
+  const QString name = QString::fromStdString(
+      tank_title(GroupTankShapeItems->checkedButton()->text().toStdString()));
   TextTankImage->setText(name);
   TextTankShape->setText(name);
 }
 
 void TForm1::choose_tank() {
   Table1.Close();
-  Ed_min_signal->setText(QStringLiteral("min"));
-  Ed_max_signal->setText(QStringLiteral("max"));
+  Ed_min_signal->setText(QString::fromLatin1(min_keyword));
+  Ed_max_signal->setText(QString::fromLatin1(max_keyword));
   TextZero->setText(QString::fromLatin1(unknown_zero_caption));
   TextSpan->setText(QString::fromLatin1(unknown_span_caption));
   show_shape_name();
   tank_.tank_shape = static_cast<std::uint8_t>(GroupTankShapeItems->checkedId());
-  switch (tank_.tank_shape) {
-    case shape_spherical:
-      view_spherical();
-      break;
-    case shape_conical:
-      view_conical();
-      break;
-    default:
-      view_cylindrical();
-      break;
-  }
+  disable_parameters();
+  view_parameters();
 }
 
 void TForm1::disable_parameters() {
@@ -358,32 +348,26 @@ void TForm1::disable_parameters() {
   for (QWidget* picture : {ImageSphTank, ImageConTank, ImageCylTank}) picture->setVisible(false);
 }
 
-void TForm1::view_spherical() {
-  disable_parameters();
-  Ed_length_cyl->clear();
-  Ed_length_con->clear();
-  Ed_angle->clear();
-  set_enabled({Lb_diameter, Lb_points, Ed_diameter, Ed_points}, true);
-  ImageSphTank->setVisible(true);
-}
-
-void TForm1::view_conical() {
-  disable_parameters();
-  Ed_angle->clear();
-  set_enabled({Lb_diameter, Lb_length_cyl, Lb_length_con, Lb_points, Ed_diameter, Ed_length_cyl,
-               Ed_length_con, Ed_points},
-              true);
-  ImageConTank->setVisible(true);
-}
-
-void TForm1::view_cylindrical() {
-  disable_parameters();
-  Ed_length_con->clear();
-  set_enabled({Lb_diameter, Lb_length_cyl, Lb_angle, Lb_angle1, Lb_points, Ed_diameter,
-               Ed_length_cyl, Ed_angle, Ed_points},
-              true);
-  Ed_angle->setText(QStringLiteral("0"));
-  ImageCylTank->setVisible(true);
+void TForm1::view_parameters() {
+  const int shape = tank_.tank_shape;
+  const QList<QLabel*> labels = PanelInput->findChildren<QLabel*>();
+  for (const Parameter& p : parameters) {
+    QWidget* field = parameter_field(p.field);
+    if (!uses(shape, p.field)) {
+      // The dimensions a shape may lack are all line edits.
+      qobject_cast<QLineEdit*>(field)->clear();
+      continue;
+    }
+    field->setEnabled(true);
+    for (QLabel* label : labels)
+      if (label->buddy() == field) label->setEnabled(true);
+  }
+  // A cylinder's angle starts again from its start value.
+  if (uses(shape, ParameterField::angle))
+    Ed_angle->setText(QString::fromLatin1(parameter(ParameterField::angle).start));
+  const QString picture = QString::fromLatin1(shapes[shape].picture);
+  for (QWidget* image : {ImageSphTank, ImageConTank, ImageCylTank})
+    if (image->property("source").toString() == picture) image->setVisible(true);
 }
 
 }  // namespace fillmap

@@ -64,9 +64,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // The shape panel of the input page.
   void choose_tank();
   void disable_parameters();
-  void view_spherical();
-  void view_conical();
-  void view_cylindrical();
+  // Enables the rows of the parameters the chosen shape has and empties the others, and shows
+  // the shape's picture.
+  void view_parameters();
 
   // Names the chosen shape above its picture and on the output page.
   void show_shape_name();

@@ -34,7 +34,7 @@ Digits calculate_and_check(const TankTexts& typed) {
   for (const TableRow& row : table.rows)
     digits.texts.insert(digits.texts.end(), row.texts.begin(), row.texts.end());
   const ChartContent content =
-      chart_content(table, exact::ShallowEnds::stated, {Model::true_geometry, Spacing::optimal});
+      chart_content(table, ShallowEnds::stated, {Model::exact, Spacing::optimal});
   const Check& check = content.check;
   digits.texts.insert(digits.texts.end(),
                       {check.true_zero, check.true_span, content.words.model_error,

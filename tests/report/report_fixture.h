@@ -20,7 +20,7 @@ class ReportFixture : public ::testing::Test {
 
   // The texts of the window's labels and lists, for the view's units and the current shape.
   ReportWindowTexts window_texts() const {
-    return {tank_shape_names[tank.tank_shape],
+    return {shapes[tank.tank_shape].item,
             "Diameter (d)",
             "Length of cylinder (L)",
             "Length of cone (L1)",

@@ -80,7 +80,7 @@ TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
   typed.fields[ParameterField::angle] = "30";
   const Calculation table = fillmap::calculate(typed);
   ASSERT_TRUE(table.passed());
-  const auto content = analysis::chart_content(table, exact::ShallowEnds::stated, {});
+  const auto content = analysis::chart_content(table, ShallowEnds::stated, {});
   const analysis::Check& check = content.check;
 
   const auto output = series("ChartOutput");

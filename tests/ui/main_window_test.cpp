@@ -88,7 +88,7 @@ TEST_F(MainWindow, ShapeItemsAreTheShapeNamesInCodeOrder) {
   const QList<QAbstractButton*> items = find<QButtonGroup>("GroupTankShapeItems")->buttons();
   ASSERT_EQ(items.size(), tank_shape_count);
   for (int code = 0; code < tank_shape_count; ++code) {
-    EXPECT_EQ(items[code]->text(), tank_shape_names[code]);
+    EXPECT_EQ(items[code]->text(), shapes[code].item);
     EXPECT_EQ(find<QButtonGroup>("GroupTankShapeItems")->id(items[code]), code);
   }
 }

@@ -1,0 +1,155 @@
+#pragma once
+// The program's words, each spelled once: the tank shapes, the parameters a tank is typed with,
+// the choices of ends, volumes and Inputs, and the few numbers every writer shares. The window,
+// tank files, fillmap-table, the calculation, the true geometry and the analysis all read them
+// here, so that no two places can name one thing differently. Needs nothing of the program.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fillmap {
+
+// Numbers written the same way everywhere.
+inline constexpr double percent = 100;         // per unit
+inline constexpr double points_per_inch = 72;  // typographic points
+inline constexpr int shown_digits = 7;         // the significant digits of a number shown
+inline constexpr int shown_decimals = 3;       // and its decimals
+
+// The parameter fields of a tank, in the order the calculation reads them.
+enum class ParameterField {
+  points,
+  diameter,
+  length_cyl,
+  angle,
+  length_con,
+  min_signal,
+  max_signal
+};
+
+// A parameter as every front end names it: its field, its tank-file key, fillmap-table's
+// option, the input page's label, the option's help, and the text it starts with.
+struct Parameter {
+  ParameterField field;
+  const char* key;
+  const char* option;
+  const char* label;
+  const char* help;
+  const char* start;
+};
+
+// The heights' keywords: the bottom and the top of the tank.
+inline constexpr const char* min_keyword = "min";
+inline constexpr const char* max_keyword = "max";
+
+// How many points a table may have.
+inline constexpr int min_points = 1;
+inline constexpr int max_points = 25;
+
+// In the input page's order, which tank files and fillmap-table's options follow too.
+inline constexpr std::array<Parameter, 7> parameters = {{
+    {ParameterField::diameter, "diameter", "--diameter", "Diameter (d)", "diameter d", "10"},
+    {ParameterField::length_cyl, "length", "--length", "Length of cylinder (L)",
+     "length of cylinder L", ""},
+    {ParameterField::length_con, "cone", "--cone", "Length of cone (L1)", "length of cone L1", ""},
+    {ParameterField::angle, "angle", "--angle", "Angle of inclination",
+     "angle of inclination x in degrees", "0"},
+    {ParameterField::min_signal, "h1", "--h1", "Height (h1)",
+     "height h1 of the minimum signal, or min", min_keyword},
+    {ParameterField::max_signal, "h2", "--h2", "Height (h2)",
+     "height h2 of the maximum signal, or max", max_keyword},
+    {ParameterField::points, "points", "--points", "Number of points", "number of points N", "15"},
+}};
+
+const Parameter& parameter(ParameterField field);
+
+// The tank shapes, coded as the shape radio group numbers its items.
+enum TankShape : std::uint8_t {
+  shape_spherical = 0,
+  shape_conical = 1,
+  shape_flat_ends = 2,
+  shape_shallow_ends = 3,
+  shape_deep_ends = 4,
+  shape_hemispherical_ends = 5,
+};
+inline constexpr int tank_shape_count = 6;
+
+// A shape: its item text, the input page's drawing of it, and the dimensions it has besides the
+// diameter (every shape has the diameter, both heights and the points).
+struct Shape {
+  const char* item;
+  const char* picture;
+  bool length;  // L, the cylinder
+  bool cone;    // L1, the cone under the upright cylinder
+  bool angle;   // the inclination of the cylinder's axis
+};
+inline constexpr std::array<Shape, tank_shape_count> shapes = {{
+    {"Spherical", ":/tank_sphere.svg", false, false, false},
+    {"Conical", ":/tank_cone.svg", true, true, false},
+    {"Cylindrical (flat ends)", ":/tank_cylinder.svg", true, false, true},
+    {"Cylindrical (shallow ends)", ":/tank_cylinder.svg", true, false, true},
+    {"Cylindrical (deep ends)", ":/tank_cylinder.svg", true, false, true},
+    {"Cylindrical (hemispherical ends)", ":/tank_cylinder.svg", true, false, true},
+}};
+
+// Whether a tank of shape `code` (0 to 5) has the parameter.
+bool uses(int code, ParameterField field);
+
+// A shape's name as a title: "Conical tank".
+std::string tank_title(std::string_view item);
+
+// A choice the user makes among a few values: its value, fillmap-table's word, the window's
+// label and what it means.
+template <typename Value>
+struct Choice {
+  Value value;
+  const char* word;
+  const char* label;
+  const char* meaning;
+};
+
+// The proportions of the shallow (torispherical) ends of the real tank.
+enum class ShallowEnds : std::uint8_t { stated, din28011, din28013 };
+struct EndProportions {
+  double crown;    // crown radius R / d
+  double knuckle;  // knuckle radius r / d
+};
+inline constexpr std::array<Choice<ShallowEnds>, 3> shallow_end_choices = {{
+    {ShallowEnds::stated, "stated", "as on the Help page",
+     "Crown radius R = d, knuckle radius r = 0.06 R"},
+    {ShallowEnds::din28011, "din28011", "DIN 28011",
+     "Crown radius R = d, knuckle radius r = 0.1 d"},
+    {ShallowEnds::din28013, "din28013", "DIN 28013",
+     "Crown radius R = 0.8 d, knuckle radius r = 0.154 d"},
+}};
+EndProportions proportions(ShallowEnds ends);
+
+// Where a table's volumes come from: the instrument's model of the tank, or the tank's exact
+// geometry.
+enum class Model : std::uint8_t { instrument, exact };
+inline constexpr std::array<Choice<Model>, 2> model_choices = {{
+    {Model::instrument, "instrument", "instrument model", "its model"},
+    {Model::exact, "exact", "exact geometry", "the real tank's shape"},
+}};
+
+// Where a table's rows stand: equal steps of the Input, or the Inputs where the instrument's
+// straight lines stray least from the real tank.
+enum class Spacing : std::uint8_t { even, optimal };
+inline constexpr std::array<Choice<Spacing>, 2> spacing_choices = {{
+    {Spacing::even, "even", "even", "equal steps"},
+    {Spacing::optimal, "optimal", "optimal",
+     "placed where the instrument's straight lines stray least from the real tank"},
+}};
+
+// The choice a word names; none for a word of no choice.
+template <typename Value, std::size_t count>
+std::optional<Value> choice_of_word(const std::array<Choice<Value>, count>& choices,
+                                    std::string_view word) {
+  for (const Choice<Value>& choice : choices)
+    if (word == choice.word) return choice.value;
+  return std::nullopt;
+}
+
+}  // namespace fillmap
