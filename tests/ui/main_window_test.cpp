@@ -20,6 +20,7 @@
 #include "platform/exceptions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/group_box.h"
+#include "recording_view.h"
 #include "window_fixture.h"
 
 namespace fillmap::testing {
@@ -91,6 +92,25 @@ TEST_F(MainWindow, ShapeItemsAreTheShapeNamesInCodeOrder) {
     EXPECT_EQ(items[code]->text(), shapes[code].item);
     EXPECT_EQ(find<QButtonGroup>("GroupTankShapeItems")->id(items[code]), code);
   }
+}
+
+// The input page's form names the parameters, starts them and bounds the points as tank files and
+// the command-line tool do.
+TEST_F(MainWindow, ParameterRowsAreTheVocabularysParameters) {
+  for (const Parameter& p : parameters) {
+    const std::string name = "Ed_" + field_name(p.field);
+    SCOPED_TRACE(name);
+    QWidget* edit = find(name.c_str());
+    QStringList labels;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+      if (label->buddy() == edit) labels << label->text();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front(), p.label);
+    if (uses(shape_spherical, p.field)) EXPECT_EQ(field(name.c_str()), p.start);
+  }
+  auto* points = find<SpinEdit>("Ed_points");
+  EXPECT_EQ(points->minimum(), min_points);
+  EXPECT_EQ(points->maximum(), max_points);
 }
 
 TEST_F(MainWindow, CalculatesFromTheButtonAndFromTheUsersMoveToTheOutputPage) {

@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "platform/dataset.h"
+#include "vocabulary/vocabulary.h"
 
 namespace fillmap {
 
 namespace {
 
 constexpr qreal mm_per_inch = 25.4;
-constexpr qreal points_per_inch = 72;
 constexpr int pdf_resolution = 1200;
 
 // Millimetres of the page in pixels of a device. A printer and a PDF writer put the painter's
