@@ -106,7 +106,9 @@ TEST_F(MainWindow, ParameterRowsAreTheVocabularysParameters) {
       if (label->buddy() == edit) labels << label->text();
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.front(), p.label);
-    if (uses(shape_spherical, p.field)) EXPECT_EQ(field(name.c_str()), p.start);
+    if (uses(shape_spherical, p.field)) {
+      EXPECT_EQ(field(name.c_str()), p.start);
+    }
   }
   auto* points = find<SpinEdit>("Ed_points");
   EXPECT_EQ(points->minimum(), min_points);
