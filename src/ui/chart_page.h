@@ -35,7 +35,7 @@ class ChartPage : public QWidget {
   void show_check(CalculationView& fields, TDataSet& table, const QString& shape,
                   const QString& zero_caption, const QString& span_caption);
 
- signals:
+ Q_SIGNALS:
   // The user chose other ends, volumes or Inputs: the page is to be shown again.
   void choiceChanged();
 
