@@ -1,40 +1,39 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing.
-BUILD    ?= build
-ASAN     ?= build-asan
-BENCH    ?= build-bench
-FUZZ     ?= build-fuzz
+# Every build is a CMake preset (CMakePresets.json), so that `cmake --preset NAME` and
+# `ctest --preset NAME` give the same build and tests by hand; each has its folder build-NAME,
+# but dev's, which is build.
 FUZZTIME ?= 60
-CMAKE_FLAGS ?=
-
 SOAK     ?= 20000
 
-.PHONY: deps build run test package bench sanitize soak fuzz screenshots format clean
+.PHONY: deps build run test package bench sanitize soak tsan fuzz screenshots format clean
 
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+build/build.ninja: | deps
+	cmake --preset dev
 
-build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD)
+build: deps build/build.ninja
+	cmake --build --preset dev
 
 run: build
-	@scripts/run-fillmap $(BUILD)
+	@scripts/run-fillmap build
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300
+	ctest --preset dev
 
 # The Debian package, written into this folder for `apt install ./fillmap_*.deb`.
-package: build
-	rm -f $(BUILD)/fillmap_*.deb
-	cd $(BUILD) && cpack
-	cp $(BUILD)/fillmap_*.deb .
+package: deps
+	cmake --preset release
+	cmake --build --preset release
+	rm -f build-release/fillmap_*.deb
+	cd build-release && cpack
+	cp build-release/fillmap_*.deb .
 
 bench: deps
-	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILLMAP_BENCH=ON -DFILLMAP_TESTS=OFF
-	cmake --build $(BENCH)
-	@for b in $(BENCH)/bench/bench_* $(BENCH)/bench/*/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
+	cmake --preset bench
+	cmake --build --preset bench
+	@for b in build-bench/bench/bench_* build-bench/bench/*/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
 
 # The sanitizer options live in the asan test preset, so that `ctest --preset asan` is this.
 sanitize: deps
@@ -48,25 +47,30 @@ soak: deps
 	cmake --build --preset asan --target fillmap_soak
 	FILLMAP_SOAK_ACTIONS=$(SOAK) ctest --preset asan -R '^soak$$' --verbose
 
+# The tests that calculate on two threads at once, under ThreadSanitizer.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan
+
 fuzz: deps
-	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DFILLMAP_FUZZ=ON -DFILLMAP_GUI=OFF -DFILLMAP_TESTS=OFF
-	cmake --build $(FUZZ)
-	@for f in $(FUZZ)/fuzz/fuzz_*; do \
-	  name=$$(basename $$f); mkdir -p $(FUZZ)/corpus/$$name; \
-	  if $$f -max_total_time=$(FUZZTIME) -timeout=5 $(FUZZ)/corpus/$$name fuzz/seeds/$$name \
-	       > $(FUZZ)/$$name.log 2>&1; then \
-	    echo "$$name: $$(grep -E '^Done' $(FUZZ)/$$name.log)"; \
-	  else tail -n 60 $(FUZZ)/$$name.log; exit 1; fi; \
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	@for f in build-fuzz/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); mkdir -p build-fuzz/corpus/$$name; \
+	  if $$f -max_total_time=$(FUZZTIME) -timeout=5 build-fuzz/corpus/$$name fuzz/seeds/$$name \
+	       > build-fuzz/$$name.log 2>&1; then \
+	    echo "$$name: $$(grep -E '^Done' build-fuzz/$$name.log)"; \
+	  else tail -n 60 build-fuzz/$$name.log; exit 1; fi; \
 	done
 
 # Also refreshes the two pictures the README shows.
 screenshots: build
-	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/gui/fillmap_screenshots $(BUILD)/screenshots
-	cp $(BUILD)/screenshots/output_page.png $(BUILD)/screenshots/report.png docs/
+	QT_QPA_PLATFORM=offscreen build/tests/gui/fillmap_screenshots build/screenshots
+	cp build/screenshots/output_page.png build/screenshots/report.png docs/
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCH) $(FUZZ)
+	rm -rf build build-*/

@@ -33,7 +33,7 @@ class ChartPage : public QWidget {
   // the name the Output page shows.
   void show_check(const Calculation& specified, const QString& shape);
 
- signals:
+ Q_SIGNALS:
   // The user chose other ends, volumes or Inputs: the page is to be shown again.
   void choiceChanged();
 

@@ -38,7 +38,7 @@ PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
   // The flag is taken at the first change, so that pages the handler switches to are not the
   // user's.
   connect(this, &QTabWidget::currentChanged, this, [this](int index) {
-    if (std::exchange(user_input_, false)) emit userChangedPage(index);
+    if (std::exchange(user_input_, false)) Q_EMIT userChangedPage(index);
   });
 }
 

@@ -13,7 +13,7 @@ class PageControl : public QTabWidget {
  public:
   explicit PageControl(QWidget* parent = nullptr);
 
- signals:
+ Q_SIGNALS:
   // The user made the page at `index` the active one.
   void userChangedPage(int index);
 

@@ -60,7 +60,7 @@ void TDataSource::setColumns(QList<TColumn> columns) {
 void TDataSource::setColumnTitle(int position, const QString& title) {
   if (position < 0 || position >= columns_.size()) return;
   columns_[position].title = title;
-  emit headerDataChanged(Qt::Horizontal, position, position);
+  Q_EMIT headerDataChanged(Qt::Horizontal, position, position);
 }
 
 int TDataSource::rowCount(const QModelIndex& parent) const {

@@ -184,16 +184,16 @@ ElementPlace in_box(qreal left, qreal top, qreal width, qreal height, Qt::Alignm
   return {ElementPlace::in_box, QRectF(left, top, width, height), alignment, word_wrap};
 }
 
-ReportElement::ReportElement(ElementPlace place, QFont font)
-    : place(place), font(std::move(font)) {}
+ReportElement::ReportElement(ElementPlace element_place, QFont element_font)
+    : place(element_place), font(std::move(element_font)) {}
 
-ReportLabel::ReportLabel(QString caption, ElementPlace place, QFont font)
-    : ReportElement(place, std::move(font)), caption(std::move(caption)) {}
+ReportLabel::ReportLabel(QString label_caption, ElementPlace label_place, QFont label_font)
+    : ReportElement(label_place, std::move(label_font)), caption(std::move(label_caption)) {}
 
 QString ReportLabel::text(const ReportContext&) const { return caption; }
 
-ReportDBText::ReportDBText(std::string field_name, ElementPlace place, QFont font)
-    : ReportElement(place, std::move(font)), field_name(std::move(field_name)) {}
+ReportDBText::ReportDBText(std::string field, ElementPlace text_place, QFont text_font)
+    : ReportElement(text_place, std::move(text_font)), field_name(std::move(field)) {}
 
 QString ReportDBText::text(const ReportContext& context) const {
   return QString::fromStdString(context.data_set.FieldByName(field_name).AsString());
@@ -214,12 +214,15 @@ QString date_time_text(const QLocale& locale, const QDateTime& at) {
   return locale.toString(at, locale.dateFormat(QLocale::ShortFormat) + ' ' + time_format.trimmed());
 }
 
-ReportBand::ReportBand(qreal height, std::initializer_list<const ReportElement*> elements,
-                       Qt::Edges lines, qreal line_width)
-    : height(height), elements(elements), lines(lines), line_width(line_width) {}
+ReportBand::ReportBand(qreal band_height, std::initializer_list<const ReportElement*> band_elements,
+                       Qt::Edges band_lines, qreal band_line_width)
+    : height(band_height),
+      elements(band_elements),
+      lines(band_lines),
+      line_width(band_line_width) {}
 
-Report::Report(QString title, TDataSet& data_set, ReportBands bands)
-    : title(std::move(title)), data_set_(data_set), bands_(bands) {}
+Report::Report(QString report_title, TDataSet& data_set, ReportBands bands)
+    : title(std::move(report_title)), data_set_(data_set), bands_(bands) {}
 
 QPageLayout Report::page_layout() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
