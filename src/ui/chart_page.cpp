@@ -11,6 +11,7 @@
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
+#include "platform/conversions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/grid_cells.h"
 #include "ui/plot_view.h"
@@ -53,6 +54,7 @@ PlotView* chart_view(const char* name, const QString& description) {
   view->setObjectName(QString::fromLatin1(name));
   view->setAccessibleName(QString::fromLatin1(name));
   view->setAccessibleDescription(description);
+  view->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
   return view;
 }
 

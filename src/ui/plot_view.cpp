@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/conversions.h"
-
 namespace fillmap {
 
 namespace {
@@ -17,11 +15,9 @@ namespace {
 constexpr int gap = 4;
 constexpr int legend_marker = 16;  // the width of a legend's line or the room of its point
 
-// A tick's value with the window's decimal separator.
-QString tick_text(double value, const AxisTicks& ticks) {
+QString tick_text(double value, const AxisTicks& ticks, QChar decimal_point) {
   if (std::abs(value) < ticks.step * 1e-9) value = 0;  // never "-0.0"
-  return QString::number(value, 'f', ticks.decimals)
-      .replace('.', QChar::fromLatin1(format_settings().decimal_separator));
+  return QString::number(value, 'f', ticks.decimals).replace(u'.', decimal_point);
 }
 
 std::vector<double> tick_values(const AxisTicks& ticks) {
@@ -83,6 +79,11 @@ void PlotView::plot(QList<PlotSeries> series, const QString& input_title,
   update();
 }
 
+void PlotView::setDecimalPoint(QChar point) {
+  decimal_point_ = point;
+  update();
+}
+
 void PlotView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Base));
@@ -105,14 +106,17 @@ void PlotView::paintEvent(QPaintEvent*) {
   const std::vector<double> up_values = tick_values(up);
   int label_width = 0;
   for (const double value : up_values)
-    label_width = std::max(label_width, metrics.horizontalAdvance(tick_text(value, up)));
+    label_width =
+        std::max(label_width, metrics.horizontalAdvance(tick_text(value, up, decimal_point_)));
 
   // The plot area: the value title and labels to its left, the Input labels and title and the
   // legend below, room above and right for the labels that stand out at its corners.
   const int below = gap + line + gap + line + (legend_ ? gap + line : 0) + gap;
-  const QRect area(QPoint(gap + line + gap + label_width + gap, gap + line / 2),
-                   QPoint(width() - 1 - metrics.horizontalAdvance(tick_text(1, across)) / 2 - gap,
-                          height() - 1 - below));
+  const QRect area(
+      QPoint(gap + line + gap + label_width + gap, gap + line / 2),
+      QPoint(
+          width() - 1 - metrics.horizontalAdvance(tick_text(1, across, decimal_point_)) / 2 - gap,
+          height() - 1 - below));
   if (area.width() < 2 * line || area.height() < 2 * line) return;
   const auto at = [&](const QPointF& point) {
     return QPointF(
@@ -141,12 +145,12 @@ void PlotView::paintEvent(QPaintEvent*) {
   for (const double value : across_values) {
     const double x = at({value, up.first}).x();
     painter.drawText(QRectF(x - area.width() / 2.0, area.bottom() + gap, area.width(), line),
-                     Qt::AlignHCenter | Qt::AlignTop, tick_text(value, across));
+                     Qt::AlignHCenter | Qt::AlignTop, tick_text(value, across, decimal_point_));
   }
   for (const double value : up_values) {
     const double y = at({across.first, value}).y();
     painter.drawText(QRectF(area.left() - gap - label_width, y - line / 2.0, label_width, line),
-                     Qt::AlignRight | Qt::AlignVCenter, tick_text(value, up));
+                     Qt::AlignRight | Qt::AlignVCenter, tick_text(value, up, decimal_point_));
   }
   painter.drawText(QRect(area.left(), area.bottom() + gap + line + gap, area.width(), line),
                    Qt::AlignHCenter | Qt::AlignTop, input_title_);

@@ -4,6 +4,7 @@
 // what the Chart page gives it and nothing more, so the program needs no charting library, which
 // would be loaded at every start for a page most starts never show.
 
+#include <QChar>
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -42,6 +43,9 @@ class PlotView : public QWidget {
   void plot(QList<PlotSeries> series, const QString& input_title, const QString& value_title,
             bool legend);
   const QList<PlotSeries>& series() const { return series_; }
+  // The character between a tick's whole number and its decimals, "." unless the owner says.
+  QChar decimalPoint() const { return decimal_point_; }
+  void setDecimalPoint(QChar point);
 
   QSize minimumSizeHint() const override { return {200, 120}; }
 
@@ -53,6 +57,7 @@ class PlotView : public QWidget {
   QString input_title_;
   QString value_title_;
   bool legend_ = false;
+  QChar decimal_point_ = u'.';
 };
 
 }  // namespace fillmap

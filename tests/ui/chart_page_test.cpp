@@ -10,6 +10,8 @@
 
 #include "analysis/chart_content.h"
 #include "calibration/calibration.h"
+#include "platform/conversions.h"
+#include "platform/scope_exit.h"
 #include "ui/plot_view.h"
 #include "window_fixture.h"
 
@@ -50,6 +52,14 @@ TEST_F(ChartPage, CalculatesWhenTheUserChoosesItAndNotWhenTheProgramShowsIt) {
   EXPECT_EQ(grid()->rowCount(), 17);
   EXPECT_EQ(series("ChartOutput").size(), 3);
   EXPECT_THAT(dialogs.log, IsEmpty());
+}
+
+TEST_F(ChartPage, ChartsWriteTheirTicksWithTheWindowsDecimalSeparator) {
+  const ScopeExit restore([saved = format_settings()] { format_settings() = saved; });
+  format_settings().decimal_separator = ',';
+  pages()->setCurrentWidget(page("TabSheetChart"));
+  for (const char* chart : {"ChartOutput", "ChartError"})
+    EXPECT_EQ(find<PlotView>(chart)->decimalPoint(), u',') << chart;
 }
 
 TEST_F(ChartPage, AFailingValueIsReportedAsOnTheOutputPage) {
