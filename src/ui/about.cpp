@@ -1,7 +1,7 @@
 #include "ui/about.h"
 
 #include "platform/qt/exception_box.h"
-#include "ui/form_layout.h"
+#include "widgets/form_layout.h"
 
 namespace fillmap {
 

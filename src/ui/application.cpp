@@ -6,8 +6,8 @@
 #include "platform/conversions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/fillmap0.h"
-#include "ui/svg_icon.h"
-#include "ui/window_style.h"
+#include "widgets/svg_icon.h"
+#include "widgets/window_style.h"
 
 namespace fillmap {
 

@@ -14,8 +14,8 @@
 #include "platform/conversions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/grid_cells.h"
-#include "ui/plot_view.h"
 #include "ui/table_export.h"
+#include "widgets/plot_view.h"
 
 namespace fillmap {
 

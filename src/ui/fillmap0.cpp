@@ -17,10 +17,10 @@
 #include "platform/qt/exception_box.h"
 #include "platform/scope_exit.h"
 #include "report/print_report.h"
-#include "ui/form_layout.h"
 #include "ui/grid_cells.h"
-#include "ui/svg_icon.h"
 #include "ui/table_export.h"
+#include "widgets/form_layout.h"
+#include "widgets/svg_icon.h"
 
 namespace fillmap {
 

@@ -12,7 +12,7 @@
 #include "calibration/calibration.h"
 #include "platform/conversions.h"
 #include "platform/scope_exit.h"
-#include "ui/plot_view.h"
+#include "widgets/plot_view.h"
 #include "window_fixture.h"
 
 namespace fillmap::testing {

@@ -1,4 +1,4 @@
-#include "ui/svg_icon.h"
+#include "widgets/svg_icon.h"
 
 #include <QApplication>
 #include <QIconEngine>

@@ -1,8 +1,8 @@
 #pragma once
-// A chart the window draws itself: lines and points over the normalized Input from 0 to 1, the
-// values up on round-number ticks, both axes titled and, when asked, a legend below. It shows
-// what the Chart page gives it and nothing more, so the program needs no charting library, which
-// would be loaded at every start for a page most starts never show.
+// A chart that draws itself: lines and points over the normalized Input from 0 to 1, the values
+// up on round-number ticks, both axes titled and, when asked, a legend below. It shows what it
+// is given and nothing more, so the program needs no charting library, which would be loaded at
+// every start for a page most starts never show.
 
 #include <QChar>
 #include <QColor>

@@ -1,9 +1,9 @@
-#include "ui/svg_picture.h"
+#include "widgets/svg_picture.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "ui/painting_bands.h"
+#include "widgets/painting_bands.h"
 
 namespace fillmap {
 

@@ -1,7 +1,7 @@
 // Icons drawn from the program's SVG pictures when they are first shown: the drawing fills the
 // size asked for, and a disabled button's glyph is told apart from an enabled one.
 
-#include "ui/svg_icon.h"
+#include "widgets/svg_icon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/window_style.h"
+#include "widgets/window_style.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "ui/painting_bands.h"
+#include "widgets/painting_bands.h"
 
 namespace fillmap {
 

@@ -1,7 +1,7 @@
 // The Chart page's own charts: the value axis ticks on round numbers that take in the whole
 // range, with just the decimals that tell them apart.
 
-#include "ui/plot_view.h"
+#include "widgets/plot_view.h"
 
 #include <gtest/gtest.h>
 

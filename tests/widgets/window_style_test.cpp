@@ -2,7 +2,7 @@
 // first drawn, is the platform's arrow, every other picture comes straight from the platform's
 // style, and the tab pages' frame, drawn in bands, is the platform's frame to the pixel.
 
-#include "ui/window_style.h"
+#include "widgets/window_style.h"
 
 #include <gtest/gtest.h>
 

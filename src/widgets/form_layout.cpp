@@ -1,4 +1,4 @@
-#include "ui/form_layout.h"
+#include "widgets/form_layout.h"
 
 #include <QApplication>
 #include <QEvent>

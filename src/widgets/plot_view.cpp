@@ -1,4 +1,4 @@
-#include "ui/plot_view.h"
+#include "widgets/plot_view.h"
 
 #include <QPainter>
 #include <QPolygonF>

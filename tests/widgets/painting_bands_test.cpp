@@ -2,7 +2,7 @@
 // high-density screens: the start picture at its place, and squeezed into an odd area off the
 // origin.
 
-#include "ui/painting_bands.h"
+#include "widgets/painting_bands.h"
 
 #include <gtest/gtest.h>
 
