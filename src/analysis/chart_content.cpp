@@ -1,5 +1,7 @@
 #include "analysis/chart_content.h"
 
+#include "calibration/table_description.h"
+
 namespace fillmap::analysis {
 
 ChartContent chart_content(const Calculation& specified, ShallowEnds ends, TableKind kind) {
@@ -14,6 +16,45 @@ ChartContent chart_content(const Calculation& specified, ShallowEnds ends, Table
   content.check = tank.check(content.other_table ? content.other : specified, kind);
   content.words = check_words(content.check);
   return content;
+}
+
+namespace {
+
+std::string zero_and_span(const std::string& zero, const std::string& span) {
+  return "Zero = " + zero + ", Span = " + span;
+}
+
+}  // namespace
+
+Chart output_chart(const Check& check) {
+  return {
+      "Normalized Output against Input: the tank's true curve, the table's points and the "
+      "straight lines the instrument draws between them.",
+      table_columns[input_column].title,
+      table_columns[output_column].title,
+      {{"True curve", check.true_curve},
+       {"Instrument's lines", check.table_points},
+       {"Table's points", check.table_points}}};
+}
+
+Chart error_chart(const Check& check) {
+  return {
+      "The instrument's error against the true tank across the level, in % of span, with "
+      "its largest value marked.",
+      table_columns[input_column].title,
+      error_title,
+      {{"Instrument's error", check.error_curve},
+       {"Largest error",
+        {{check.interpolation_error.at_input, check.interpolation_error.error_pct}}}}};
+}
+
+std::string zero_span_words(const Calculation& specified, const Check& check) {
+  return "The table: " + zero_and_span(specified.zero, specified.span) +
+         "\nThe true tank: " + zero_and_span(check.true_zero, check.true_span);
+}
+
+std::string other_table_words(const ChartContent& content) {
+  return "The other table: " + zero_and_span(content.other.zero, content.other.span);
 }
 
 }  // namespace fillmap::analysis

@@ -24,4 +24,29 @@ struct ChartContent {
 // model on even Inputs is made as the other table.
 ChartContent chart_content(const Calculation& specified, ShallowEnds ends, TableKind kind);
 
+// One of the Chart page's two charts, ready to draw: what it shows in words for a screen reader,
+// its axes' titles and its series, the first drawn underneath. Only the series' points come from
+// the check: the page words its charts before it has one.
+struct ChartSeries {
+  std::string name;
+  std::vector<Point> points;
+};
+struct Chart {
+  std::string description;
+  std::string input_title;
+  std::string value_title;
+  std::vector<ChartSeries> series;
+};
+// The table's normalized Output against the Input: the true curve, the instrument's lines and
+// the table's points.
+Chart output_chart(const Check& check);
+// The instrument's error across the level in % of span, and its largest value.
+Chart error_chart(const Check& check);
+
+// The specified table's ZERO and SPAN beside the true tank's:
+// "The table: Zero = 0.000, Span = 35.605\nThe true tank: Zero = 0.054, Span = 35.497".
+std::string zero_span_words(const Calculation& specified, const Check& check);
+// "The other table: Zero = 0.054, Span = 35.497"
+std::string other_table_words(const ChartContent& content);
+
 }  // namespace fillmap::analysis

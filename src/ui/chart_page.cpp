@@ -49,21 +49,33 @@ QComboBox* choice(QVBoxLayout* side, const char* name, const QString& label,
   return box;
 }
 
-PlotView* chart_view(const char* name, const QString& description) {
+PlotView* chart_view(const char* name, const std::string& description) {
   auto* view = new PlotView;
   view->setObjectName(QString::fromLatin1(name));
   view->setAccessibleName(QString::fromLatin1(name));
-  view->setAccessibleDescription(description);
+  view->setAccessibleDescription(text(description));
   view->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
   return view;
 }
 
-PlotSeries series(const QString& name, PlotSeries::Kind kind, const QColor& color, double size,
-                  const std::vector<Point>& points) {
-  PlotSeries series{name, kind, color, size, {}};
-  series.points.reserve(static_cast<qsizetype>(points.size()));
-  for (const Point& point : points) series.points.append(QPointF(point.input, point.value));
-  return series;
+// How a chart's series is drawn.
+struct Look {
+  PlotSeries::Kind kind;
+  QColor color;
+  double size;
+};
+
+// Draws `chart` with one look for each of its series.
+void draw(PlotView* view, const analysis::Chart& chart, const QList<Look>& looks, bool legend) {
+  QList<PlotSeries> drawn;
+  for (qsizetype i = 0; i < looks.size(); ++i) {
+    const analysis::ChartSeries& one = chart.series.at(static_cast<std::size_t>(i));
+    PlotSeries series{text(one.name), looks[i].kind, looks[i].color, looks[i].size, {}};
+    series.points.reserve(static_cast<qsizetype>(one.points.size()));
+    for (const Point& point : one.points) series.points.append(QPointF(point.input, point.value));
+    drawn.append(std::move(series));
+  }
+  view->plot(std::move(drawn), text(chart.input_title), text(chart.value_title), legend);
 }
 
 }  // namespace
@@ -81,16 +93,8 @@ void ChartPage::showEvent(QShowEvent* event) {
 // never come to this page, and its charts are the costliest part of the window to make.
 void ChartPage::build() {
   if (ChartOutput) return;
-  ChartOutput = chart_view(
-      "ChartOutput",
-      QStringLiteral(
-          "Normalized Output against Input: the tank's true curve, the table's points and the "
-          "straight lines the instrument draws between them."));
-  ChartError = chart_view(
-      "ChartError",
-      QStringLiteral(
-          "The instrument's error against the true tank across the level, in % of span, with its "
-          "largest value marked."));
+  ChartOutput = chart_view("ChartOutput", analysis::output_chart({}).description);
+  ChartError = chart_view("ChartError", analysis::error_chart({}).description);
 
   auto* side = new QWidget;
   auto* words = new QVBoxLayout(side);
@@ -191,10 +195,7 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   EndsChoice->setEnabled(specified.tank.tank_shape == shape_shallow_ends);
   const analysis::Check& check = content_.check;
 
-  TextZeroSpan->setText(
-      QStringLiteral("The table: Zero = %1, Span = %2\nThe true tank: Zero = %3, Span = %4")
-          .arg(text(specified.zero), text(specified.span), text(check.true_zero),
-               text(check.true_span)));
+  TextZeroSpan->setText(text(analysis::zero_span_words(specified, check)));
   TextErrors->setText(text(content_.words.model_error) + '\n' +
                       text(content_.words.interpolation_error));
   QStringList advice;
@@ -204,26 +205,18 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   // The true curve drawn wide under the instrument's lines, so that both stay in sight where
   // they nearly meet.
   using Kind = PlotSeries::Kind;
-  const QString input_title = QString::fromLatin1(table_columns[input_column].title);
-  ChartOutput->plot(
-      {series(QStringLiteral("True curve"), Kind::line, QColor(150, 190, 240), 4, check.true_curve),
-       series(QStringLiteral("Instrument's lines"), Kind::line, QColor(27, 58, 92), 1.5,
-              check.table_points),
-       series(QStringLiteral("Table's points"), Kind::points, QColor(242, 142, 43), 7,
-              check.table_points)},
-      input_title, QString::fromLatin1(table_columns[output_column].title), true);
-  ChartError->plot(
-      {series(QStringLiteral("Instrument's error"), Kind::line, QColor(42, 120, 212), 1.5,
-              check.error_curve),
-       series(QStringLiteral("Largest error"), Kind::points, QColor(214, 39, 40), 9,
-              {{check.interpolation_error.at_input, check.interpolation_error.error_pct}})},
-      input_title, QString::fromLatin1(analysis::error_title), false);
+  draw(ChartOutput, analysis::output_chart(check),
+       {{Kind::line, QColor(150, 190, 240), 4},
+        {Kind::line, QColor(27, 58, 92), 1.5},
+        {Kind::points, QColor(242, 142, 43), 7}},
+       true);
+  draw(ChartError, analysis::error_chart(check),
+       {{Kind::line, QColor(42, 120, 212), 1.5}, {Kind::points, QColor(214, 39, 40), 9}}, false);
 
   PanelOther->setVisible(content_.other_table);
   if (content_.other_table) {
     const Calculation& other = content_.other;
-    TextOther->setText(QStringLiteral("The other table: Zero = %1, Span = %2")
-                           .arg(text(other.zero), text(other.span)));
+    TextOther->setText(text(analysis::other_table_words(content_)));
     fill_store(TableOther, other.rows);
     for (int column = 0; column < static_cast<int>(other.columns.size()); ++column)
       DataSourceOther.setColumnTitle(column, text(other.columns[column]));
