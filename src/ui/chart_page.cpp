@@ -1,13 +1,6 @@
 #include "ui/chart_page.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QSplitter>
-#include <QTableView>
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
@@ -15,7 +8,7 @@
 #include "platform/qt/exception_box.h"
 #include "ui/grid_cells.h"
 #include "ui/table_export.h"
-#include "widgets/plot_view.h"
+#include "widgets/form_layout.h"
 
 namespace fillmap {
 
@@ -24,39 +17,6 @@ namespace {
 using analysis::Point;
 
 QString text(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* words_label(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  return label;
-}
-
-// A drop-down list under its label, as narrow as the side of the page allows.
-QComboBox* choice(QVBoxLayout* side, const char* name, const QString& label,
-                  const QStringList& items) {
-  auto* box = new QComboBox;
-  box->setObjectName(QString::fromLatin1(name));
-  box->addItems(items);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  box->setMinimumContentsLength(12);
-  auto* caption = new QLabel(label);
-  caption->setBuddy(box);
-  side->addWidget(caption);
-  side->addWidget(box);
-  return box;
-}
-
-PlotView* chart_view(const char* name, const std::string& description) {
-  auto* view = new PlotView;
-  view->setObjectName(QString::fromLatin1(name));
-  view->setAccessibleName(QString::fromLatin1(name));
-  view->setAccessibleDescription(text(description));
-  view->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
-  return view;
-}
 
 // How a chart's series is drawn.
 struct Look {
@@ -80,9 +40,8 @@ void draw(PlotView* view, const analysis::Chart& chart, const QList<Look>& looks
 
 }  // namespace
 
-ChartPage::ChartPage(QWidget* parent) : QWidget(parent) {
-  (new QHBoxLayout(this))->setContentsMargins(2, 2, 2, 2);
-}
+// The components are null until build() makes them.
+ChartPage::ChartPage(QWidget* parent) : QWidget(parent), Ui::ChartPage() {}
 
 void ChartPage::showEvent(QShowEvent* event) {
   build();
@@ -93,85 +52,34 @@ void ChartPage::showEvent(QShowEvent* event) {
 // never come to this page, and its charts are the costliest part of the window to make.
 void ChartPage::build() {
   if (ChartOutput) return;
-  ChartOutput = chart_view("ChartOutput", analysis::output_chart({}).description);
-  ChartError = chart_view("ChartError", analysis::error_chart({}).description);
+  set_up_form(this, [this] { setupUi(this); });
+  ChartOutput->setAccessibleDescription(text(analysis::output_chart({}).description));
+  ChartError->setAccessibleDescription(text(analysis::error_chart({}).description));
+  for (PlotView* chart : {ChartOutput, ChartError})
+    chart->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
 
-  auto* side = new QWidget;
-  auto* words = new QVBoxLayout(side);
-  words->setContentsMargins(4, 0, 4, 0);
-  EndsChoice = choice(words, "EndsChoice", QStringLiteral("Shallow &ends"),
-                      {QStringLiteral("as on the Help page"), QStringLiteral("DIN 28011"),
-                       QStringLiteral("DIN 28013")});
+  EndsChoice->addItems({QStringLiteral("as on the Help page"), QStringLiteral("DIN 28011"),
+                        QStringLiteral("DIN 28013")});
   const char* proportions[] = {"Crown radius R = d, knuckle radius r = 0.06 R",
                                "Crown radius R = d, knuckle radius r = 0.1 d",
                                "Crown radius R = 0.8 d, knuckle radius r = 0.154 d"};
   for (int item = 0; item < EndsChoice->count(); ++item)
     EndsChoice->setItemData(item, QString::fromLatin1(proportions[item]), Qt::ToolTipRole);
-  VolumesChoice = choice(words, "VolumesChoice", QStringLiteral("&Volumes"),
-                         {QStringLiteral("instrument model"), QStringLiteral("true geometry")});
-  PointsChoice = choice(words, "PointsChoice", QStringLiteral("&Points"),
-                        {QStringLiteral("even"), QStringLiteral("optimised")});
-  TextZeroSpan = words_label(side, "TextZeroSpan");
-  TextErrors = words_label(side, "TextErrors");
-  TextAdvice = words_label(side, "TextAdvice");
+  VolumesChoice->addItems({QStringLiteral("instrument model"), QStringLiteral("true geometry")});
+  PointsChoice->addItems({QStringLiteral("even"), QStringLiteral("optimised")});
 
-  PanelOther = new QWidget;
-  PanelOther->setObjectName(QStringLiteral("PanelOther"));
-  TextOther = words_label(PanelOther, "TextOther");
-  // Made on the page, so that its rows take their height from the window's font, not from the
-  // desktop's.
-  GridOther = new QTableView(this);
-  GridOther->setObjectName(QStringLiteral("GridOther"));
   GridOther->setModel(&DataSourceOther);
-  GridOther->verticalHeader()->hide();
-  GridOther->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  GridOther->setMinimumHeight(120);
   GridOther->setItemDelegate(new GridCells(GridOther));
   GridOther->verticalHeader()->setDefaultSectionSize(GridOther->fontMetrics().height() + 4);
   QList<TColumn> columns;
   for (const TableColumn& column : table_columns)
     columns.append({QString::fromLatin1(column.field), QString::fromLatin1(column.title)});
   DataSourceOther.setColumns(columns);
-  BtnCopyOther = new QPushButton(QStringLiteral("C&opy"));
-  BtnCopyOther->setObjectName(QStringLiteral("BtnCopyOther"));
-  BtnSaveOther = new QPushButton(QStringLiteral("Save &as…"));
-  BtnSaveOther->setObjectName(QStringLiteral("BtnSaveOther"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(BtnCopyOther);
-  buttons->addWidget(BtnSaveOther);
-  auto* other = new QVBoxLayout(PanelOther);
-  other->setContentsMargins(0, 0, 0, 0);
-  other->addWidget(TextOther);
-  other->addWidget(GridOther, 1);
-  other->addLayout(buttons);
 
-  for (QWidget* widget : {static_cast<QWidget*>(TextZeroSpan), static_cast<QWidget*>(TextErrors),
-                          static_cast<QWidget*>(TextAdvice)})
-    words->addWidget(widget);
-  words->addWidget(PanelOther, 1);
-  words->addStretch();
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(side);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setMinimumWidth(220);
-
-  // The charts take what the window grows by; the user may widen the side for the other table.
-  auto* charts = new QWidget;
-  auto* stacked = new QVBoxLayout(charts);
-  stacked->setContentsMargins(0, 0, 0, 0);
-  stacked->addWidget(ChartOutput, 1);
-  stacked->addWidget(ChartError, 1);
-  auto* split = new QSplitter;
-  split->addWidget(charts);
-  split->addWidget(scroll);
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 0);
-  split->setSizes({380, 250});
-  layout()->addWidget(split);
+  // The charts' and the side's first widths, which a Designer file cannot hold.
+  SplitterPage->setSizes({380, 250});
   // The page may be on screen already; its layout would show the new content only later.
-  split->show();
+  SplitterPage->show();
 
   for (QComboBox* box : {EndsChoice, VolumesChoice, PointsChoice})
     connect(box, &QComboBox::activated, this, &ChartPage::choiceChanged);

@@ -5,7 +5,8 @@
 // the Inputs. A choice other than the instrument's model on even Inputs shows that other table
 // in a small grid to copy or save; the Output page and the report keep the specified table.
 //
-// Everything shown comes ready from src/analysis; this page only draws it.
+// Everything shown comes ready from src/analysis; this page only draws it. Its components are
+// chart_page.ui's, made when the page is first shown.
 
 #include <QWidget>
 
@@ -13,17 +14,11 @@
 #include "calibration/table_formats.h"
 #include "platform/qt/data_source.h"
 #include "store/my_dataset.h"
-
-class QComboBox;
-class QLabel;
-class QTableView;
-class QPushButton;
+#include "ui_chart_page.h"
 
 namespace fillmap {
 
-class PlotView;
-
-class ChartPage : public QWidget {
+class ChartPage : public QWidget, private Ui::ChartPage {
   Q_OBJECT
 
  public:
@@ -44,21 +39,6 @@ class ChartPage : public QWidget {
   void build();
   analysis::TableKind kind() const;
   TableTexts other_table() const;
-
-  // Made by build().
-  PlotView* ChartOutput = nullptr;
-  PlotView* ChartError = nullptr;
-  QComboBox* EndsChoice = nullptr;
-  QComboBox* VolumesChoice = nullptr;
-  QComboBox* PointsChoice = nullptr;
-  QLabel* TextZeroSpan = nullptr;
-  QLabel* TextErrors = nullptr;
-  QLabel* TextAdvice = nullptr;
-  QWidget* PanelOther = nullptr;
-  QLabel* TextOther = nullptr;
-  QTableView* GridOther = nullptr;
-  QPushButton* BtnCopyOther = nullptr;
-  QPushButton* BtnSaveOther = nullptr;
 
   // The other table and its grid's source.
   TMyDataSet TableOther;
