@@ -38,6 +38,22 @@ void draw(PlotView* view, const analysis::Chart& chart, const QList<Look>& looks
   view->plot(std::move(drawn), text(chart.input_title), text(chart.value_title), legend);
 }
 
+// Offers the choices in `box`: their labels, their words as the items' data and their meanings as
+// the items' tooltips.
+template <typename Value, std::size_t count>
+void offer(QComboBox* box, const std::array<Choice<Value>, count>& choices) {
+  for (const Choice<Value>& choice : choices) {
+    box->addItem(QString::fromLatin1(choice.label), QString::fromLatin1(choice.word));
+    box->setItemData(box->count() - 1, QString::fromLatin1(choice.meaning), Qt::ToolTipRole);
+  }
+}
+
+// The choice of `box`'s current item.
+template <typename Value, std::size_t count>
+Value chosen(const QComboBox* box, const std::array<Choice<Value>, count>& choices) {
+  return *choice_of_word(choices, box->currentData().toString().toStdString());
+}
+
 }  // namespace
 
 // The components are null until build() makes them.
@@ -58,15 +74,9 @@ void ChartPage::build() {
   for (PlotView* chart : {ChartOutput, ChartError})
     chart->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
 
-  EndsChoice->addItems({QStringLiteral("as on the Help page"), QStringLiteral("DIN 28011"),
-                        QStringLiteral("DIN 28013")});
-  const char* proportions[] = {"Crown radius R = d, knuckle radius r = 0.06 R",
-                               "Crown radius R = d, knuckle radius r = 0.1 d",
-                               "Crown radius R = 0.8 d, knuckle radius r = 0.154 d"};
-  for (int item = 0; item < EndsChoice->count(); ++item)
-    EndsChoice->setItemData(item, QString::fromLatin1(proportions[item]), Qt::ToolTipRole);
-  VolumesChoice->addItems({QStringLiteral("instrument model"), QStringLiteral("true geometry")});
-  PointsChoice->addItems({QStringLiteral("even"), QStringLiteral("optimised")});
+  offer(EndsChoice, shallow_end_choices);
+  offer(VolumesChoice, model_choices);
+  offer(PointsChoice, spacing_choices);
 
   GridOther->setModel(&DataSourceOther);
   GridOther->setItemDelegate(new GridCells(GridOther));
@@ -91,14 +101,12 @@ void ChartPage::build() {
 }
 
 analysis::TableKind ChartPage::kind() const {
-  return {static_cast<Model>(VolumesChoice->currentIndex()),
-          static_cast<Spacing>(PointsChoice->currentIndex())};
+  return {chosen(VolumesChoice, model_choices), chosen(PointsChoice, spacing_choices)};
 }
 
 void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   build();
-  const auto ends = static_cast<ShallowEnds>(EndsChoice->currentIndex());
-  content_ = analysis::chart_content(specified, ends, kind());
+  content_ = analysis::chart_content(specified, chosen(EndsChoice, shallow_end_choices), kind());
   shape_ = shape;
   EndsChoice->setEnabled(specified.tank.tank_shape == shape_shallow_ends);
   const analysis::Check& check = content_.check;

@@ -13,10 +13,9 @@
 namespace fillmap {
 
 // Numbers written the same way everywhere.
-inline constexpr double percent = 100;         // per unit
-inline constexpr double points_per_inch = 72;  // typographic points
-inline constexpr int shown_digits = 7;         // the significant digits of a number shown
-inline constexpr int shown_decimals = 3;       // and its decimals
+inline constexpr double percent = 100;    // per unit
+inline constexpr int shown_digits = 7;    // the significant digits of a number shown
+inline constexpr int shown_decimals = 3;  // and its decimals
 
 // The parameter fields of a tank, in the order the calculation reads them.
 enum class ParameterField {
@@ -130,7 +129,7 @@ EndProportions proportions(ShallowEnds ends);
 // geometry.
 enum class Model : std::uint8_t { instrument, exact };
 inline constexpr std::array<Choice<Model>, 2> model_choices = {{
-    {Model::instrument, "instrument", "instrument model", "its model"},
+    {Model::instrument, "instrument", "instrument model", "the instrument's model of the tank"},
     {Model::exact, "exact", "exact geometry", "the real tank's shape"},
 }};
 

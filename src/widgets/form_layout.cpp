@@ -10,7 +10,6 @@ namespace fillmap {
 namespace {
 
 constexpr double design_dpi = 96;
-constexpr double points_per_inch = 72;
 
 // Turns each font a form's setupUi sets into its pixel height as it is set. The Designer file
 // sets a widget's font right after making the widget, before its children: converted then, the

@@ -8,6 +8,9 @@ class QWidget;
 
 namespace fillmap {
 
+// Typographic points in an inch: a point size's length.
+inline constexpr double points_per_inch = 72;
+
 // Runs `setup_ui`, the form's setupUi, and gives the form what its Designer file cannot say.
 //
 // Fonts: the Designer file holds point sizes (8, 10, 12, 28). Each stands for the pixel height

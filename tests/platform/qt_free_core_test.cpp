@@ -17,8 +17,8 @@ TEST(QtFreeCore, NoCoreSourceIncludesAQtHeader) {
       R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt|platform/qt/|ui/|widgets/|report/))");
   int files = 0;
   // src/platform/qt, a subfolder, is the Qt side.
-  for (const char* folder : {"src/platform", "src/geometry", "src/calibration", "src/store",
-                             "src/exact", "src/analysis", "src/cli"}) {
+  for (const char* folder : {"src/vocabulary", "src/platform", "src/geometry", "src/calibration",
+                             "src/store", "src/exact", "src/analysis", "src/cli"}) {
     for (const std::string& line :
          fillmap::testing::matching_lines(source / folder, qt_include, files))
       ADD_FAILURE() << line;

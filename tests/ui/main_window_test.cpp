@@ -19,8 +19,8 @@
 
 #include "platform/exceptions.h"
 #include "platform/qt/exception_box.h"
-#include "ui/group_box.h"
 #include "recording_view.h"
+#include "ui/group_box.h"
 #include "window_fixture.h"
 
 namespace fillmap::testing {

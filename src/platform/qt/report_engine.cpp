@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/dataset.h"
-#include "vocabulary/vocabulary.h"
+#include "widgets/form_layout.h"
 
 namespace fillmap {
 
