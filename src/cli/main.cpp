@@ -24,6 +24,7 @@
 #include "cli/true_tank_options.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
+#include "vocabulary/version.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
       "Prints the calibration table of a tank: ZERO, SPAN and the normalized\n"
       "linearisation rows, from the same texts the FILLMAP window takes.",
       "fillmap-table"};
-  app.set_version_flag("--version", std::string("fillmap-table ") + FILLMAP_VERSION);
+  app.set_version_flag("--version", std::string("fillmap-table ") + fillmap_version);
   app.add_option("--shape", options.shape, shape_help())
       ->check(CLI::Range(0, tank_shape_count - 1))
       ->capture_default_str();

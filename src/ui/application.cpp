@@ -6,6 +6,7 @@
 #include "platform/conversions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/fillmap0.h"
+#include "vocabulary/version.h"
 #include "widgets/svg_icon.h"
 #include "widgets/window_style.h"
 
@@ -26,7 +27,7 @@ void set_up_application() {
   // No display name: Qt would add it to every window title, and the calculation's box would
   // read "Error — FILLMAP". Where a title is wanted, the application name stands in for it.
   QApplication::setApplicationName(QStringLiteral("FILLMAP"));
-  QApplication::setApplicationVersion(QStringLiteral(FILLMAP_VERSION));
+  QApplication::setApplicationVersion(QString::fromLatin1(fillmap_version));
   QApplication::setWindowIcon(svg_icon(QStringLiteral(":/fillmap.svg")));
   take_decimal_separator_from_locale();
   install_exception_box();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ui/application.h"
+#include "vocabulary/version.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parser.isSet(version)) {
-    std::printf("fillmap %s\n", FILLMAP_VERSION);
+    std::printf("fillmap %s\n", fillmap::fillmap_version);
     return 0;
   }
   // Ties the window to its desktop entry, for its icon in the task bar on Wayland.
