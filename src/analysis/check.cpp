@@ -71,7 +71,7 @@ Check TankCheck::check(const Calculation& table, TableKind kind) const {
   check.true_span = fixed_text(span_ * tank_.unit_factor);
   check.table_points = printed_points(table);
   const int point_count = static_cast<int>(check.table_points.size()) - 2;
-  if (point_count < 1 || point_count > max_points)
+  if (point_count < min_points || point_count > max_points)
     throw Exception("The table to check has no rows of points");
   const auto row_inputs = inputs(kind.spacing, point_count);
   for (std::size_t row = 0; row < row_inputs.size(); ++row) {
