@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include "calibration/calibration.h"
-#include "recording_view.h"
 #include "report/print_report.h"
 #include "store/my_dataset.h"
 
@@ -19,9 +18,9 @@ using namespace fillmap;
 // The report as "&Report" fills it for the start values.
 struct StartReport {
   StartReport() {
-    testing::RecordingView view;
-    calculate(view, table);
-    report_captions(report,
+    const Calculation start = calculate(TankTexts{});
+    fill_store(table, start.rows);
+    report_captions(report, start.tank,
                     {"Spherical", "Diameter (d)", "Length of cylinder (L)", "Length of cone (L1)",
                      "Angle of inclination", "Height (h1)", "Height (h2)", "meters", "m3"});
   }
