@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace fillmap::exact;
   Tank tank;
   tank.shape = data[0] % 8;
-  tank.ends = static_cast<ShallowEnds>((data[0] / 8) % 4);
+  tank.ends = static_cast<fillmap::ShallowEnds>((data[0] / 8) % 4);
   std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
   tank.diameter = next_number(rest);
   tank.length = next_number(rest);
