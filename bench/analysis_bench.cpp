@@ -21,10 +21,9 @@ void BM_check_25_points(benchmark::State& state) {
   if (!specified.passed()) state.SkipWithError("the tank does not calculate");
   const analysis::TableKind kind{static_cast<Model>(state.range(1) & 1),
                                  static_cast<Spacing>(state.range(1) >> 1)};
-  const Calculation table =
-      analysis::TankCheck(specified, ShallowEnds::stated).make_table(kind, 25);
+  const Calculation table = analysis::TankCheck(specified, std::nullopt).make_table(kind, 25);
   for (auto _ : state) {
-    const analysis::TankCheck tank(specified, ShallowEnds::stated);
+    const analysis::TankCheck tank(specified, std::nullopt);
     benchmark::DoNotOptimize(tank.check(table, kind));
   }
 }

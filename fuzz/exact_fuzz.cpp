@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "exact/exact.h"
@@ -25,14 +26,18 @@ void require(bool condition) {
 
 }  // namespace
 
-// Input: one byte of shape (0..7) and ends (0..3), then six numbers separated by newlines:
+// Input: one byte of shape (0..7) and ends (0..3: the shape's first choice, DIN 28011, DIN 28013 or
+// a head that does not close), then six numbers separated by newlines:
 // diameter, length, cone, angle in radians, height, volume.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   using namespace fillmap::exact;
   Tank tank;
   tank.shape = data[0] % 8;
-  tank.ends = static_cast<fillmap::ShallowEnds>((data[0] / 8) % 4);
+  const std::optional<fillmap::Ends> ends[] = {std::nullopt, fillmap::shallow_end_choices[1].value,
+                                               fillmap::deep_end_choices[1].value,
+                                               fillmap::Ends{0.8, 0.5}};
+  tank.ends = ends[(data[0] / 8) % 4];
   std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
   tank.diameter = next_number(rest);
   tank.length = next_number(rest);

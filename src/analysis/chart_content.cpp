@@ -4,7 +4,8 @@
 
 namespace fillmap::analysis {
 
-ChartContent chart_content(const Calculation& specified, ShallowEnds ends, TableKind kind) {
+ChartContent chart_content(const Calculation& specified, const std::optional<Ends>& ends,
+                           TableKind kind) {
   const TankCheck tank(specified, ends);
   ChartContent content;
   content.other_table = kind.model != Model::instrument || kind.spacing != Spacing::even;

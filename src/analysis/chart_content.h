@@ -19,10 +19,11 @@ struct ChartContent {
   Calculation other;
 };
 
-// The tank of the specified table, a calculation that passed, with shallow ends of `ends`; the
+// The tank of the specified table, a calculation that passed, with dished ends of `ends`; the
 // table of `kind` with as many points as the specified one. A kind other than the instrument's
 // model on even Inputs is made as the other table.
-ChartContent chart_content(const Calculation& specified, ShallowEnds ends, TableKind kind);
+ChartContent chart_content(const Calculation& specified, const std::optional<Ends>& ends,
+                           TableKind kind);
 
 // One of the Chart page's two charts, ready to draw: what it shows in words for a screen reader,
 // its axes' titles and its series, the first drawn underneath. Only the series' points come from

@@ -25,7 +25,7 @@ std::vector<Point> printed_points(const Calculation& table) {
 
 }  // namespace
 
-TankCheck::TankCheck(const Calculation& calculated, ShallowEnds ends)
+TankCheck::TankCheck(const Calculation& calculated, const std::optional<Ends>& ends)
     : typed_(calculated.typed),
       tank_(true_tank(calculated, ends)),
       zero_(exact::volume_below(tank_.shape, tank_.h1)),

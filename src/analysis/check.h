@@ -54,7 +54,7 @@ struct Check {
 // The tank of a calculation that passed, and its tables.
 class TankCheck {
  public:
-  TankCheck(const Calculation& calculated, ShallowEnds ends);
+  TankCheck(const Calculation& calculated, const std::optional<Ends>& ends);
   TankCheck(const TankCheck&) = delete;  // its curve refers to it
   TankCheck& operator=(const TankCheck&) = delete;
 

@@ -15,7 +15,7 @@ double TrueTank::volume_at(double height) const {
 
 double TrueTank::full() const { return exact::full_volume(shape) * unit_factor; }
 
-TrueTank true_tank(const Calculation& calculated, ShallowEnds ends) {
+TrueTank true_tank(const Calculation& calculated, const std::optional<Ends>& ends) {
   const TankState& state = calculated.tank;
   TrueTank tank;
   tank.shape = {state.tank_shape,

@@ -31,9 +31,9 @@ struct TrueTank {
   double full() const;
 };
 
-// The tank of a calculation that passed, in its units, its shallow ends of the proportions
-// `ends`.
-TrueTank true_tank(const Calculation& calculated, ShallowEnds ends);
+// The tank of a calculation that passed, in its units, its dished ends of the proportions `ends`
+// (none: the shape's first choice).
+TrueTank true_tank(const Calculation& calculated, const std::optional<Ends>& ends);
 
 // A strapping chart: heights from the tank's true lowest to its true highest point, every
 // `step` on the datum's grid (..., -step, 0, step, ...) and both extremes, with the volume and

@@ -100,14 +100,15 @@ int run(const Options& options) {
   Calculation table;
   std::optional<analysis::Check> check;
   try {
+    const Ends ends = options.true_tank.ends_for(options.shape);
     table = calculate(options);
     if (table.failure && table.failure->refused) {
       std::cerr << table.failure->message << '\n';
       return exit_validation;
     }
     if (table.failure) raise(*table.failure);
-    if (cli::print_instead_of_table(options.true_tank, table, options.format)) return 0;
-    check = cli::table_beside_true_tank(options.true_tank, table);
+    if (cli::print_instead_of_table(options.true_tank, ends, table, options.format)) return 0;
+    check = cli::table_beside_true_tank(options.true_tank, ends, table);
   } catch (const analysis::Refused& refusal) {
     std::cerr << refusal.what() << '\n';
     return exit_validation;

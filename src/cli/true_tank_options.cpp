@@ -78,6 +78,14 @@ void print_level(const analysis::TrueTank& tank, double volume, const std::strin
     std::cout << fixed_text(height) << '\n';
 }
 
+// The --ends option's help: each dished shape's choices, then the heads from a data sheet.
+std::string ends_help() {
+  return choice_help("proportions of dished ends in the real tank; shallow ends",
+                     shallow_end_choices) +
+         choice_help("; deep ends", deep_end_choices) + "; either: a head from its data sheet, " +
+         torispherical_word + ":R/d,r/d or " + ellipsoidal_word + ":depth/d";
+}
+
 // An option that takes one of the words of a choice.
 template <typename Value, std::size_t count>
 CLI::Option* add_word_option(CLI::App& app, const char* name, std::string& value,
@@ -91,8 +99,13 @@ CLI::Option* add_word_option(CLI::App& app, const char* name, std::string& value
 }  // namespace
 
 void TrueTankOptions::add_to(CLI::App& app) {
-  add_word_option(app, "--ends", ends, shallow_end_choices,
-                  "proportions of shallow (dished) ends in the real tank");
+  app.add_option("--ends", ends, ends_help())
+      ->check(CLI::Validator(
+          [](const std::string& word) {
+            return names_ends(word) ? std::string() : "no ends are called " + word;
+          },
+          "ENDS"))
+      ->capture_default_str();
   auto* check_flag = app.add_flag(
       "--check", check,
       "after the table, how far it is from the real tank: each row's error, the largest error "
@@ -121,10 +134,18 @@ void TrueTankOptions::add_to(CLI::App& app) {
       "reach.");
 }
 
-bool print_instead_of_table(const TrueTankOptions& options, const Calculation& calculated,
-                            const std::string& format) {
+Ends TrueTankOptions::ends_for(int code) const {
+  try {
+    return ends_of_word(code, ends);
+  } catch (const std::invalid_argument& error) {
+    throw analysis::Refused(error.what());
+  }
+}
+
+bool print_instead_of_table(const TrueTankOptions& options, const Ends& ends,
+                            const Calculation& calculated, const std::string& format) {
   if (!options.chart && !options.level_for) return false;
-  const auto tank = analysis::true_tank(calculated, value_of(shallow_end_choices, options.ends));
+  const auto tank = analysis::true_tank(calculated, ends);
   if (options.chart)
     print_chart(tank, options, static_cast<double>(StrToFloat(*options.chart)),
                 calculated.typed.size, format);
@@ -134,12 +155,12 @@ bool print_instead_of_table(const TrueTankOptions& options, const Calculation& c
 }
 
 std::optional<analysis::Check> table_beside_true_tank(const TrueTankOptions& options,
-                                                      Calculation& table) {
+                                                      const Ends& ends, Calculation& table) {
   const analysis::TableKind kind{value_of(model_choices, options.model),
                                  value_of(spacing_choices, options.spacing)};
   const bool other_table = kind.model != Model::instrument || kind.spacing != Spacing::even;
   if (!other_table && !options.check) return std::nullopt;
-  const analysis::TankCheck tank(table, value_of(shallow_end_choices, options.ends));
+  const analysis::TankCheck tank(table, ends);
   if (other_table) table = tank.make_table(kind, static_cast<int>(table.rows.size()) - 2);
   if (!options.check) return std::nullopt;
   return tank.check(table, kind);

@@ -22,19 +22,23 @@ struct TrueTankOptions {
 
   // Adds the options to `app`, with their help and the options each cannot go with.
   void add_to(CLI::App& app);
+
+  // The ends for a tank of shape `code`; analysis::Refused for ends that do not fit the shape or
+  // close no head.
+  Ends ends_for(int code) const;
 };
 
 // After a calculation that passed: prints the strapping chart or the
 // height for a volume, when one is asked, in place of the table, and says whether it did.
 // A text that is no number leaves as EConvertError; a step or volume the tank cannot answer as
 // analysis::Refused.
-bool print_instead_of_table(const TrueTankOptions& options, const Calculation& calculated,
-                            const std::string& format);
+bool print_instead_of_table(const TrueTankOptions& options, const Ends& ends,
+                            const Calculation& calculated, const std::string& format);
 
 // Replaces `table`, a calculation that passed, with the table of the model and spacing asked,
 // and gives its check when one is asked.
 std::optional<analysis::Check> table_beside_true_tank(const TrueTankOptions& options,
-                                                      Calculation& table);
+                                                      const Ends& ends, Calculation& table);
 
 // The check as the "check" key of the JSON output, and as a block after the table in text and
 // CSV.

@@ -97,8 +97,7 @@ bool valid(const Tank& tank) {
   if (tank.shape >= tank_shape_count || !dimension(tank.diameter)) return false;
   if (uses(tank.shape, length_cyl) && !dimension(tank.length)) return false;
   if (uses(tank.shape, length_con) && !(tank.cone == 0 || dimension(tank.cone))) return false;
-  if (tank.shape == shape_shallow_ends && tank.ends > shallow_end_choices.back().value)
-    return false;
+  if (end_choices(tank.shape) && tank.ends && !closes(*tank.ends)) return false;
   return !uses(tank.shape, angle) || (tank.angle >= 0 && tank.angle < pi / 2);
 }
 

@@ -9,18 +9,19 @@
 // counted wherever it lies. Volumes are in cubic size units.
 
 #include <cstdint>
+#include <optional>
 
 #include "vocabulary/vocabulary.h"
 
 namespace fillmap::exact {
 
 struct Tank {
-  std::uint8_t shape = 0;  // shape code 0..5, as the shape radio group numbers them
-  double diameter = 0;     // d of the sphere, the cylinder and the cone's base
-  double length = 0;       // L, the cylindrical part (shapes 1..5)
-  double cone = 0;         // L1, the height of the cone under the upright cylinder (shape 1)
-  double angle = 0;        // inclination of a cylinder's axis from the horizontal, radians
-  ShallowEnds ends = ShallowEnds::stated;
+  std::uint8_t shape = 0;    // shape code 0..5, as the shape radio group numbers them
+  double diameter = 0;       // d of the sphere, the cylinder and the cone's base
+  double length = 0;         // L, the cylindrical part (shapes 1..5)
+  double cone = 0;           // L1, the height of the cone under the upright cylinder (shape 1)
+  double angle = 0;          // inclination of a cylinder's axis from the horizontal, radians
+  std::optional<Ends> ends;  // of shapes 3 and 4; none: the shape's first choice
 };
 
 // The true lowest and highest point of the tank on the table's datum.
@@ -31,7 +32,7 @@ struct Extent {
 
 // The tanks these routines answer for: a shape code 0..5; a diameter d, and for shapes 1..5 a
 // length L, between min_dimension and max_dimension; for shape 1 a cone L1 of 0 or in that range;
-// for shapes 2..5 an angle from 0 to below pi/2; for shape 3 one of the ShallowEnds.
+// for shapes 2..5 an angle from 0 to below pi/2; for shapes 3 and 4 ends that close a head.
 // Fields a shape does not use are ignored. Every such tank gives finite answers for finite
 // arguments; for any other tank every routine below answers NaN. The range of sizes is far wider
 // than the calculation's 32-bit fields can hold, yet keeps every volume a finite double.

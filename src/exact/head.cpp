@@ -51,17 +51,20 @@ double Arc::radius_less_1(double psi) const {
   return (centre_w + semi_w - 1) - 2 * semi_w * half * half;
 }
 
-Head make_head(std::uint8_t shape, ShallowEnds ends) {
+Head make_head(std::uint8_t shape, const std::optional<Ends>& ends) {
   Head head;
-  if (shape == shape_shallow_ends) {
-    // Crown and knuckle radii in units of the rim radius d/2.
-    const EndProportions radii = proportions(ends);
-    head = torispherical(2 * radii.crown, 2 * radii.knuckle);
-  } else if (shape == 4 || shape == 5) {
-    // A semi-ellipsoid of depth d/4 or a hemisphere.
-    head.count = 1;
-    head.half_spheroid = true;
-    head.arcs[0] = {0, 0, shape == 4 ? 0.5 : 1.0, 1, 0, pi / 2};
+  if (shape != shape_flat_ends) {
+    // A hemisphere is the half spheroid as deep as the rim's radius.
+    const auto* choices = end_choices(shape);
+    const Ends end = choices ? ends.value_or(choices->front().value) : Ends{0, 0, 0.5};
+    if (end.crown != 0) {
+      // Crown and knuckle radii in units of the rim radius d/2.
+      head = torispherical(2 * end.crown, 2 * end.knuckle);
+    } else {
+      head.count = 1;
+      head.half_spheroid = true;
+      head.arcs[0] = {0, 0, 2 * end.depth, 1, 0, pi / 2};
+    }
   }
   for (int i = 0; i < head.count; ++i) {
     head.volume += revolved(head.arcs[i], head.arcs[i].from, head.arcs[i].to);

@@ -27,8 +27,8 @@ struct Head {
   double volume = 0;           // the full end
 };
 
-// The end of shape code 2 (flat) to 5, with the shallow end's proportions `ends`.
-Head make_head(std::uint8_t shape, ShallowEnds ends);
+// The end of shape code 2 (flat) to 5, with the proportions `ends` for shapes 3 and 4.
+Head make_head(std::uint8_t shape, const std::optional<Ends>& ends);
 
 // How far the end reaches beyond the rim's centre in the direction (sin_a, cos_a) of the
 // plane through the axis: the largest depth * sin_a + radius * cos_a; cos_a for a flat end.

@@ -75,6 +75,7 @@ void ChartPage::build() {
     chart->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
 
   offer(EndsChoice, shallow_end_choices);
+  offered_ends_ = &shallow_end_choices;
   offer(VolumesChoice, model_choices);
   offer(PointsChoice, spacing_choices);
 
@@ -106,9 +107,17 @@ analysis::TableKind ChartPage::kind() const {
 
 void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   build();
-  content_ = analysis::chart_content(specified, chosen(EndsChoice, shallow_end_choices), kind());
+  // Each dished shape offers its own ends; the others have none to choose.
+  const auto* choices = end_choices(specified.tank.tank_shape);
+  EndsChoice->setEnabled(choices != nullptr);
+  if (choices && choices != offered_ends_) {
+    EndsChoice->clear();
+    offer(EndsChoice, *choices);
+    offered_ends_ = choices;
+  }
+  const auto ends = choices ? std::optional(chosen(EndsChoice, *choices)) : std::nullopt;
+  content_ = analysis::chart_content(specified, ends, kind());
   shape_ = shape;
-  EndsChoice->setEnabled(specified.tank.tank_shape == shape_shallow_ends);
   const analysis::Check& check = content_.check;
 
   TextZeroSpan->setText(text(analysis::zero_span_words(specified, check)));

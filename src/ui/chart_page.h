@@ -1,7 +1,7 @@
 #pragma once
 // The Chart page: how far the instrument's table is from the real tank. Two charts, the table's
 // Output against the Input beside the true curve and the instrument's error across the level,
-// the figures in words, and the choices of the shallow ends' proportions, of the volumes and of
+// the figures in words, and the choices of the dished ends' proportions, of the volumes and of
 // the Inputs. A choice other than the instrument's model on even Inputs shows that other table
 // in a small grid to copy or save; the Output page and the report keep the specified table.
 //
@@ -44,6 +44,7 @@ class ChartPage : public QWidget, private Ui::ChartPage {
   TMyDataSet TableOther;
   TDataSource DataSourceOther{TableOther};
   QString shape_;
+  const std::array<Choice<Ends>, 2>* offered_ends_ = nullptr;  // the choices EndsChoice holds
   analysis::ChartContent content_;
 };
 

@@ -109,21 +109,45 @@ struct Choice {
   const char* meaning;
 };
 
-// The proportions of the shallow (torispherical) ends of the real tank.
-enum class ShallowEnds : std::uint8_t { stated, din28011, din28013 };
-struct EndProportions {
-  double crown;    // crown radius R / d
-  double knuckle;  // knuckle radius r / d
+// The proportions of a dished end, in units of the diameter d: a torispherical head's crown and
+// knuckle radii, or an ellipsoidal head's depth (crown 0).
+struct Ends {
+  double crown = 0;    // crown radius R / d
+  double knuckle = 0;  // knuckle radius r / d
+  double depth = 0;    // an ellipsoidal head's depth / d
+  bool operator==(const Ends&) const = default;
 };
-inline constexpr std::array<Choice<ShallowEnds>, 3> shallow_end_choices = {{
-    {ShallowEnds::stated, "stated", "as on the Help page",
-     "Crown radius R = d, knuckle radius r = 0.06 R"},
-    {ShallowEnds::din28011, "din28011", "DIN 28011",
-     "Crown radius R = d, knuckle radius r = 0.1 d"},
-    {ShallowEnds::din28013, "din28013", "DIN 28013",
-     "Crown radius R = 0.8 d, knuckle radius r = 0.154 d"},
+
+// The ends each dished shape offers, the first its start value; a head from its data sheet is
+// written "torispherical:R/d,r/d" or "ellipsoidal:depth/d".
+inline constexpr std::array<Choice<Ends>, 2> shallow_end_choices = {{
+    {{1, 0.06}, "stated", "as on the Help page", "Crown radius R = d, knuckle radius r = 0.06 R"},
+    {{1, 0.1}, "din28011", "DIN 28011", "Crown radius R = d, knuckle radius r = 0.1 d"},
 }};
-EndProportions proportions(ShallowEnds ends);
+inline constexpr std::array<Choice<Ends>, 2> deep_end_choices = {{
+    {{0, 0, 0.25}, "stated", "as on the Help page", "Semi-ellipsoid of depth d/4"},
+    {{0.8, 0.154}, "din28013", "DIN 28013", "Crown radius R = 0.8 d, knuckle radius r = 0.154 d"},
+}};
+inline constexpr const char* torispherical_word = "torispherical";
+inline constexpr const char* ellipsoidal_word = "ellipsoidal";
+
+// The choices of ends for shape `code`: the shallow or deep ends', none for the other shapes.
+const std::array<Choice<Ends>, 2>* end_choices(int code);
+
+// Whether the proportions close a head: a crown radius from d/2 to max_crown d and a positive
+// knuckle radius of at most half the crown radius and d/2, or a positive depth of at most d/2.
+// A flatter crown would be a flat end, and leaves too few digits for the head's volume.
+inline constexpr double max_crown = 10;
+bool closes(const Ends& ends);
+
+// Whether a word is one of the ends' words: a choice of either dished shape, or a head from its
+// data sheet whether it closes or not.
+bool names_ends(std::string_view word);
+
+// The ends a word names for shape `code`: a word of the shape's choices or a head from its data
+// sheet that closes. A shape without dished ends takes any such word of either dished shape and
+// uses none. Raises std::invalid_argument with one sentence for any other word.
+Ends ends_of_word(int code, std::string_view word);
 
 // Where a table's volumes come from: the instrument's model of the tank, or the tank's exact
 // geometry.

@@ -48,7 +48,7 @@ const std::map<ParameterField, std::string> inclined_tank = {
 // from the true ones by their printing alone, and what remains is the straight lines' error.
 TEST_F(TableBesideTank, HorizontalFlatCylinderHasOnlyInterpolationError) {
   calculate_tank(shape_flat_ends, {{diameter, "2"}, {length_cyl, "5"}, {angle, "0"}});
-  const TankCheck tank(table, ShallowEnds::stated);
+  const TankCheck tank(table, std::nullopt);
   const Check check = tank.check(table, {});
 
   EXPECT_EQ(check.true_zero, "0.000");
@@ -68,7 +68,7 @@ TEST_F(TableBesideTank, HorizontalFlatCylinderHasOnlyInterpolationError) {
 // point, and the cap of the low end below it holds pi c^2 (3 r - c) / 3 with c = r (1 - cos a).
 TEST_F(TableBesideTank, DishBelowTheDatumIsTheTrueZero) {
   calculate_tank(shape_hemispherical_ends, inclined_tank);
-  const TankCheck tank(table, ShallowEnds::stated);
+  const TankCheck tank(table, std::nullopt);
   const double cap = 1 - std::cos(static_cast<double>(table.tank.angle));
   EXPECT_NEAR(tank.tank().volume_at(0), std::numbers::pi * cap * cap * (3 - cap) / 3, 1e-9);
 
@@ -80,7 +80,7 @@ TEST_F(TableBesideTank, DishBelowTheDatumIsTheTrueZero) {
 
 TEST_F(TableBesideTank, TablesOfTheTrueGeometryKeepTheColumns) {
   calculate_tank(shape_hemispherical_ends, inclined_tank);
-  const TankCheck tank(table, ShallowEnds::stated);
+  const TankCheck tank(table, std::nullopt);
   const Calculation other = tank.make_table({Model::exact, Spacing::even}, 15);
 
   EXPECT_EQ(column(other, input_column), column(table, input_column));
@@ -110,7 +110,7 @@ TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     calculate_tank(c.shape, c.texts);
-    const TankCheck tank(table, ShallowEnds::stated);
+    const TankCheck tank(table, std::nullopt);
     const TableKind even_kind{Model::exact, Spacing::even};
     const TableKind optimal_kind{Model::exact, Spacing::optimal};
     const Check even = tank.check(tank.make_table(even_kind, 15), even_kind);
@@ -127,7 +127,7 @@ TEST_F(TableBesideTank, OptimalInputsBeatEvenOnes) {
 
 TEST_F(TableBesideTank, RefusesATableThatIsNotOfTheKind) {
   calculate_tank(shape_spherical, {});
-  const TankCheck tank(table, ShallowEnds::stated);
+  const TankCheck tank(table, std::nullopt);
   EXPECT_THROW(tank.check(table, {Model::instrument, Spacing::optimal}), Exception);
   EXPECT_THROW(tank.check(Calculation{}, {}), Exception);
 }
@@ -136,13 +136,13 @@ TEST_F(TableBesideTank, RefusesATableThatIsNotOfTheKind) {
 // proportions the Help page draws.
 TEST_F(TableBesideTank, EndsProportionsChangeTheTrueTank) {
   calculate_tank(shape_shallow_ends, {{diameter, "2"}, {length_cyl, "5"}, {angle, "0"}});
-  EXPECT_GT(true_tank(table, ShallowEnds::din28011).full(),
-            true_tank(table, ShallowEnds::stated).full());
+  EXPECT_GT(true_tank(table, shallow_end_choices[1].value).full(),
+            true_tank(table, std::nullopt).full());
 }
 
 TEST_F(TableBesideTank, StrappingChartRunsFromLowestToHighestOnTheDatumGrid) {
   calculate_tank(shape_hemispherical_ends, inclined_tank);
-  const TrueTank tank = true_tank(table, ShallowEnds::stated);
+  const TrueTank tank = true_tank(table, std::nullopt);
   const auto rows = strapping_chart(tank, 2);
   const exact::Extent extent = exact::extent(tank.shape);
   ASSERT_EQ(rows.size(), 6u);
@@ -169,14 +169,14 @@ TEST_F(TableBesideTank, StrappingChartRunsFromLowestToHighestOnTheDatumGrid) {
 TEST_F(TableBesideTank, LevelForAVolumeIsTheInverseInTheVolumeUnit) {
   typed.volume = "liters";
   calculate_tank(shape_spherical, {});
-  const TrueTank tank = true_tank(table, ShallowEnds::stated);
+  const TrueTank tank = true_tank(table, std::nullopt);
   EXPECT_NEAR(level_for(tank, tank.volume_at(2.5)), 2.5, 1e-9);
   EXPECT_NEAR(level_for(tank, tank.full() / 2), 5, 1e-9);
 }
 
 TEST_F(TableBesideTank, RequestsTheTankCannotAnswerAreRefused) {
   calculate_tank(shape_spherical, {});
-  const TrueTank tank = true_tank(table, ShallowEnds::stated);
+  const TrueTank tank = true_tank(table, std::nullopt);
   struct Case {
     const char* name;
     std::function<void()> request;

@@ -33,8 +33,7 @@ Digits calculate_and_check(const TankTexts& typed) {
   digits.texts = {table.zero_caption(), table.span_caption()};
   for (const TableRow& row : table.rows)
     digits.texts.insert(digits.texts.end(), row.texts.begin(), row.texts.end());
-  const ChartContent content =
-      chart_content(table, ShallowEnds::stated, {Model::exact, Spacing::optimal});
+  const ChartContent content = chart_content(table, std::nullopt, {Model::exact, Spacing::optimal});
   const Check& check = content.check;
   digits.texts.insert(digits.texts.end(),
                       {check.true_zero, check.true_span, content.words.model_error,

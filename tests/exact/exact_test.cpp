@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ using std::numbers::pi;
 constexpr double degrees = pi / 180;
 
 Tank cylinder(std::uint8_t shape, double d, double length, double angle,
-              ShallowEnds ends = ShallowEnds::stated) {
+              std::optional<Ends> ends = std::nullopt) {
   Tank tank;
   tank.shape = shape;
   tank.diameter = d;
@@ -83,6 +84,8 @@ std::vector<ClosedForm> closed_forms() {
     cases.push_back(
         {"horizontal hemispherical", cylinder(5, d, L, 0), h, shell + sphere_cap(r, h)});
     cases.push_back({"horizontal deep", cylinder(4, d, L, 0), h, shell + sphere_cap(r, h) / 2});
+    cases.push_back({"horizontal ellipsoidal, depth 0.4 d", cylinder(4, d, L, 0, Ends{0, 0, 0.4}),
+                     h, shell + 0.8 * sphere_cap(r, h)});
   }
   // Where the surface crosses the shell's wall all round, between the top of the low end's rim
   // and the bottom of the high end's, the liquid in the shell is the cross-section times the
@@ -119,10 +122,17 @@ std::vector<ClosedForm> closed_forms() {
   cases.push_back({"full, deep", cylinder(4, d, L, a30), top, shell + 2 * pi / 3});
   cases.push_back({"full, shallow as stated", cylinder(3, d, L, a30), top,
                    shell + 2 * torispherical_end(r, d, 0.06 * d)});
-  cases.push_back({"full, shallow DIN 28011", cylinder(3, d, L, a30, ShallowEnds::din28011), top,
+  cases.push_back({"full, shallow DIN 28011", cylinder(3, d, L, a30, Ends{1, 0.1}), top,
                    shell + 2 * torispherical_end(r, d, 0.1 * d)});
-  cases.push_back({"full, shallow DIN 28013", cylinder(3, d, L, a30, ShallowEnds::din28013), top,
+  cases.push_back({"full, deep DIN 28013", cylinder(4, d, L, a30, Ends{0.8, 0.154}), top,
                    shell + 2 * torispherical_end(r, 0.8 * d, 0.154 * d)});
+  cases.push_back({"full, shallow torispherical 0.8, 0.1", cylinder(3, d, L, a30, Ends{0.8, 0.1}),
+                   top, shell + 2 * torispherical_end(r, 0.8 * d, 0.1 * d)});
+  cases.push_back({"full, the flattest torispherical",
+                   cylinder(3, d, L, a30, Ends{max_crown, 0.06}), top,
+                   shell + 2 * torispherical_end(r, max_crown * d, 0.06 * d)});
+  cases.push_back({"full, deep ellipsoidal 0.1", cylinder(4, d, L, a30, Ends{0, 0, 0.1}), top,
+                   shell + 2 * (2 * pi / 3 * r * r * 0.1 * d)});
   return cases;
 }
 
@@ -199,14 +209,19 @@ TEST(ExactGeometry, VolumeRisesFromEmptyToFullAndTheLevelInvertsIt) {
       for (std::uint8_t shape = 2; shape <= 5; ++shape) {
         tanks.push_back(cylinder(shape, 2, length, angle));
       }
-      tanks.push_back(cylinder(3, 2, length, angle, ShallowEnds::din28011));
-      tanks.push_back(cylinder(3, 2, length, angle, ShallowEnds::din28013));
+      // The choices, and heads from data sheets at the edges of what closes.
+      for (const Ends ends : {Ends{1, 0.1}, Ends{0.8, 0.154}, Ends{0.5, 0.25}})
+        tanks.push_back(cylinder(3, 2, length, angle, ends));
+      for (const Ends ends : {Ends{0.8, 0.154}, Ends{0, 0, 0.5}, Ends{0, 0, 0.02}})
+        tanks.push_back(cylinder(4, 2, length, angle, ends));
     }
   }
   for (const Tank& tank : tanks) {
-    SCOPED_TRACE("shape " + std::to_string(tank.shape) + ", ends " +
-                 std::to_string(static_cast<int>(tank.ends)) + ", length " +
-                 std::to_string(tank.length) + ", angle " + std::to_string(tank.angle));
+    const Ends ends = tank.ends.value_or(Ends{});
+    SCOPED_TRACE("shape " + std::to_string(tank.shape) + ", ends " + std::to_string(ends.crown) +
+                 ", " + std::to_string(ends.knuckle) + ", " + std::to_string(ends.depth) +
+                 ", length " + std::to_string(tank.length) + ", angle " +
+                 std::to_string(tank.angle));
     const Extent e = extent(tank);
     const double full = full_volume(tank), H = table_height(tank);
     EXPECT_EQ(volume_below(tank, e.lowest), 0);
@@ -253,7 +268,25 @@ TEST(ExactGeometry, OutsideTheValidTanksEveryAnswerIsNaN) {
       {"angle negative", with([](Tank& t) { t.angle = -1e-9; })},
       {"angle upright", with([](Tank& t) { t.angle = pi / 2; })},
       {"angle NaN", with([&](Tank& t) { t.angle = nan; })},
-      {"unknown ends", with([](Tank& t) { t.ends = static_cast<ShallowEnds>(3); })},
+      {"knuckle over half the crown", with([](Tank& t) {
+         t.ends = Ends{0.8, 0.41};
+       })},
+      {"knuckle over d/2", with([](Tank& t) {
+         t.ends = Ends{2, 0.6};
+       })},
+      {"crown under d/2", with([](Tank& t) {
+         t.ends = Ends{0.4, 0.1};
+       })},
+      {"knuckle 0", with([](Tank& t) {
+         t.ends = Ends{1, 0};
+       })},
+      {"deep ends of depth 0", with([](Tank& t) { t.shape = 4, t.ends = Ends{}; })},
+      {"deep ends deeper than d/2", with([](Tank& t) {
+         t.shape = 4, t.ends = Ends{0, 0, 0.51};
+       })},
+      {"deep ends of NaN depth", with([&](Tank& t) {
+         t.shape = 4, t.ends = Ends{0, 0, nan};
+       })},
       {"negative cone", with([](Tank& t) { t.shape = 1, t.cone = -1; })},
   };
   for (const Case& c : cases) {
@@ -267,8 +300,9 @@ TEST(ExactGeometry, OutsideTheValidTanksEveryAnswerIsNaN) {
   }
   // What a shape does not use is not looked at.
   Tank sphere;
-  sphere.diameter = 1, sphere.length = -1, sphere.angle = 7;
+  sphere.diameter = 1, sphere.length = -1, sphere.angle = 7, sphere.ends = Ends{};
   EXPECT_TRUE(valid(sphere));
+  EXPECT_TRUE(valid(cylinder(5, 2, 10, 0, Ends{})));
 }
 
 TEST(ExactGeometry, LevelOfVolumesOutsideTheTankIsItsExtreme) {

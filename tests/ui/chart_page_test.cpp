@@ -90,7 +90,7 @@ TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
   typed.fields[ParameterField::angle] = "30";
   const Calculation table = fillmap::calculate(typed);
   ASSERT_TRUE(table.passed());
-  const auto content = analysis::chart_content(table, ShallowEnds::stated, {});
+  const auto content = analysis::chart_content(table, std::nullopt, {});
   const analysis::Check& check = content.check;
 
   const auto output = series("ChartOutput");
@@ -118,7 +118,7 @@ TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
 TEST_F(ChartPage, AnotherTableIsShownBesideTheChartsAndCopiedAsTheToolPrintsIt) {
   click_tab("TabSheetChart");
   EXPECT_FALSE(find("PanelOther")->isVisible());
-  EXPECT_FALSE(find("EndsChoice")->isEnabled());  // the sphere has no shallow ends
+  EXPECT_FALSE(find("EndsChoice")->isEnabled());  // the sphere has no dished ends
   QTest::keyClick(find("VolumesChoice"), Qt::Key_Down);
   ASSERT_TRUE(find("PanelOther")->isVisible());
   // The Output page keeps the specified table.
