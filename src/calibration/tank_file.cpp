@@ -18,6 +18,7 @@ constexpr const char* format_key = "fillmap";
 constexpr const char* shape_key = "shape";
 constexpr const char* size_key = "size";
 constexpr const char* volume_key = "volume";
+constexpr const char* ends_key = "ends";  // optional, written only when chosen
 
 std::string quoted(const char* key) { return std::string("\"") + key + '"'; }
 
@@ -73,6 +74,10 @@ TankTexts read_tank(std::string_view contents) {
   for (const Parameter& p : parameters) read_text(object, p.key, tank.fields[p.field]);
   read_unit(object, size_key, size_units, tank.size);
   read_unit(object, volume_key, volume_units, tank.volume);
+  read_text(object, ends_key, tank.ends);
+  if (!tank.ends.empty() && !names_ends(tank.ends))
+    throw TankFileError(quoted(ends_key) + " must name ends such as stated, din28011, din28013, " +
+                        torispherical_word + ":R/d,r/d or " + ellipsoidal_word + ":depth/d");
   return tank;
 }
 
@@ -83,6 +88,7 @@ std::string tank_file_contents(const TankTexts& tank) {
   for (const Parameter& p : parameters) object[p.key] = tank.fields.at(p.field);
   object[size_key] = tank.size;
   object[volume_key] = tank.volume;
+  if (!tank.ends.empty()) object[ends_key] = tank.ends;
   return object.dump(2) + '\n';
 }
 

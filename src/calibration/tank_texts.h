@@ -1,6 +1,6 @@
 #pragma once
-// A tank as the user typed it: the shape code, the texts of the parameter fields and the chosen
-// units. The window, tank files and fillmap-table all hand the calculation this one value.
+// A tank as the user typed it: the shape code, the texts of the parameter fields, the chosen
+// units and ends. The window, tank files and fillmap-table all hand the calculation this one value.
 
 #include <map>
 #include <string>
@@ -24,6 +24,7 @@ struct TankTexts {
   std::map<ParameterField, std::string> fields = start_texts();
   std::string size = size_units[0];
   std::string volume = volume_units[0];
+  std::string ends;  // the dished ends' word; empty for the shape's first choice
 
   bool operator==(const TankTexts&) const = default;
 };

@@ -77,6 +77,7 @@ void take_from_tank_file(const CLI::App& app, Options& options) {
     if (!app.count(p.option)) options.fields[p.field] = tank.fields.at(p.field);
   if (!app.count("--size")) options.size = tank.size;
   if (!app.count("--volume")) options.volume = tank.volume;
+  if (!app.count("--ends") && !tank.ends.empty()) options.true_tank.ends = tank.ends;
 }
 
 // The table's JSON, with the check beside the true tank after the rows when asked for.

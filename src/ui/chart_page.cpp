@@ -75,7 +75,6 @@ void ChartPage::build() {
     chart->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
 
   offer(EndsChoice, shallow_end_choices);
-  offered_ends_ = &shallow_end_choices;
   offer(VolumesChoice, model_choices);
   offer(PointsChoice, spacing_choices);
 
@@ -92,6 +91,7 @@ void ChartPage::build() {
   // The page may be on screen already; its layout would show the new content only later.
   SplitterPage->show();
 
+  connect(EndsChoice, &QComboBox::activated, this, [this] { ends_ = chosen_ends_word(); });
   for (QComboBox* box : {EndsChoice, VolumesChoice, PointsChoice})
     connect(box, &QComboBox::activated, this, &ChartPage::choiceChanged);
   connect(BtnCopyOther, &QPushButton::clicked, this,
@@ -107,16 +107,7 @@ analysis::TableKind ChartPage::kind() const {
 
 void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   build();
-  // Each dished shape offers its own ends; the others have none to choose.
-  const auto* choices = end_choices(specified.tank.tank_shape);
-  EndsChoice->setEnabled(choices != nullptr);
-  if (choices && choices != offered_ends_) {
-    EndsChoice->clear();
-    offer(EndsChoice, *choices);
-    offered_ends_ = choices;
-  }
-  const auto ends = choices ? std::optional(chosen(EndsChoice, *choices)) : std::nullopt;
-  content_ = analysis::chart_content(specified, ends, kind());
+  content_ = analysis::chart_content(specified, offer_ends(specified.tank.tank_shape), kind());
   shape_ = shape;
   const analysis::Check& check = content_.check;
 
@@ -148,6 +139,38 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
     GridOther->resizeColumnsToContents();
   }
 }
+
+std::optional<Ends> ChartPage::offer_ends(int shape) {
+  // Each dished shape offers its own ends, and a head from a data sheet that a tank file
+  // brought; the others have none to choose, and keep the word for when the shape comes back.
+  const auto* choices = end_choices(shape);
+  EndsChoice->setEnabled(choices != nullptr);
+  if (!choices) return std::nullopt;
+  EndsChoice->clear();
+  offer(EndsChoice, *choices);
+  const QString word = QString::fromStdString(ends_);
+  int index = EndsChoice->findData(word);
+  if (index < 0 && !ends_.empty()) {
+    try {
+      ends_of_word(shape, ends_);
+      EndsChoice->addItem(word, word);
+      index = EndsChoice->count() - 1;
+    } catch (const std::invalid_argument&) {
+      // Ends of the other dished shape: this shape starts with its own first choice.
+    }
+  }
+  EndsChoice->setCurrentIndex(std::max(index, 0));
+  ends_ = chosen_ends_word();
+  return ends_of_word(shape, EndsChoice->currentData().toString().toStdString());
+}
+
+std::string ChartPage::chosen_ends_word() const {
+  return EndsChoice->currentIndex() > 0 ? EndsChoice->currentData().toString().toStdString() : "";
+}
+
+std::string ChartPage::ends() const { return ends_; }
+
+void ChartPage::set_ends(const std::string& word) { ends_ = word; }
 
 TableTexts ChartPage::other_table() const {
   return content_.other.table_texts(shape_.toStdString());

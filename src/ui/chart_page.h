@@ -28,6 +28,10 @@ class ChartPage : public QWidget, private Ui::ChartPage {
   // the name the Output page shows.
   void show_check(const Calculation& specified, const QString& shape);
 
+  // The ends' word a tank file keeps, and the one it brings.
+  std::string ends() const;
+  void set_ends(const std::string& word);
+
  Q_SIGNALS:
   // The user chose other ends, volumes or Inputs: the page is to be shown again.
   void choiceChanged();
@@ -38,13 +42,15 @@ class ChartPage : public QWidget, private Ui::ChartPage {
  private:
   void build();
   analysis::TableKind kind() const;
+  std::optional<Ends> offer_ends(int shape);
+  std::string chosen_ends_word() const;  // empty for the first choice
   TableTexts other_table() const;
 
   // The other table and its grid's source.
   TMyDataSet TableOther;
   TDataSource DataSourceOther{TableOther};
   QString shape_;
-  const std::array<Choice<Ends>, 2>* offered_ends_ = nullptr;  // the choices EndsChoice holds
+  std::string ends_;  // the ends' word chosen or opened; empty for the shape's first choice
   analysis::ChartContent content_;
 };
 

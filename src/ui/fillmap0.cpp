@@ -283,6 +283,7 @@ void TForm1::open_tank(const QString& path) {
   }
   SizeUnits->setCurrentText(QString::fromStdString(tank.size));
   VolumeUnits->setCurrentText(QString::fromStdString(tank.volume));
+  if (!tank.ends.empty()) TabSheetChart->set_ends(tank.ends);
   PageControl1->setCurrentWidget(TabSheetInput);
   recent_tanks_->add(path);
 }
@@ -308,6 +309,7 @@ TankTexts TForm1::tank_texts() const {
     tank.fields[p.field] = parameter_field(p.field)->property("text").toString().toStdString();
   tank.size = SizeUnits->currentText().toStdString();
   tank.volume = VolumeUnits->currentText().toStdString();
+  tank.ends = TabSheetChart->ends();
   return tank;
 }
 

@@ -23,6 +23,10 @@ TEST(TankFile, EveryShapeReadsBackAsWritten) {
     tank.size = "feet";
     tank.volume = "US gal";
     EXPECT_EQ(read_tank(tank_file_contents(tank)), tank);
+    for (const char* ends : {"din28013", "torispherical:0.8,0.1"}) {
+      tank.ends = ends;
+      EXPECT_EQ(read_tank(tank_file_contents(tank)), tank);
+    }
   }
 }
 
@@ -65,6 +69,10 @@ TEST(TankFile, RefusesBrokenFilesSayingWhatIsWrong) {
       {R"({"fillmap": 1, "volume": 1})", "\"volume\" must be a text in quotes"},
       {R"({"fillmap": 1, "volume": "gallons"})",
        "\"volume\" must be one of m3, liters, US gal, ft3"},
+      {R"({"fillmap": 1, "ends": 28013})", "\"ends\" must be a text in quotes"},
+      {R"({"fillmap": 1, "ends": "din"})",
+       "\"ends\" must name ends such as stated, din28011, din28013, torispherical:R/d,r/d or "
+       "ellipsoidal:depth/d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contents);

@@ -60,7 +60,7 @@ class RecordingView : public CalculationView {
 // Calculates the tank typed into `view`, of the shape `tank` holds, on `tank`, and shows the
 // outcome through `view` and in `table`, as the window does.
 inline bool calculate(RecordingView& view, TDataSet& table, TankState& tank) {
-  const TankTexts typed{tank.tank_shape, view.texts, view.size_text, view.volume_text};
+  const TankTexts typed{tank.tank_shape, view.texts, view.size_text, view.volume_text, {}};
   const Calculation outcome = fillmap::calculate(typed, {}, tank);
   tank = outcome.tank;
   return show_calculation(view, table, outcome);
