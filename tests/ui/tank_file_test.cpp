@@ -1,6 +1,8 @@
 // Tank files in the window: the File menu saves what the input page holds and opens it again as
 // the user would have typed it; a broken file changes nothing; the last five are remembered.
 
+#include "calibration/tank_file.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,12 @@ class TankFiles : public WindowTest {
     QFile file(path(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(contents);
+  }
+  // The ends a saved file holds.
+  std::string saved_ends(const char* name) {
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly)) return "unreadable";
+    return read_tank(file.readAll().toStdString()).ends;
   }
   void trigger(const char* action) {
     form.findChild<QAction*>(QString::fromLatin1(action))->trigger();
@@ -73,6 +81,40 @@ TEST_F(TankFiles, EveryShapeOpensAsItWasSaved) {
     EXPECT_EQ(state(), saved);
   }
   EXPECT_THAT(dialogs.log, ::testing::Each(::testing::StartsWith("ask ")));
+}
+
+TEST_F(TankFiles, TheEndsOpenInTheChartPagesListAndAreSavedWhenChosen) {
+  struct Case {
+    const char* contents;
+    const char* item;       // the list's item the file chooses
+    const char* true_span;  // of the tank with those ends
+  };
+  const Case cases[] = {
+      {R"({"fillmap": 1, "shape": 4, "diameter": "2", "length": "5", "ends": "din28013"})",
+       "DIN 28013", "Span = 17.800"},
+      {R"({"fillmap": 1, "shape": 3, "diameter": "2", "length": "5",)"
+       R"( "ends": "torispherical:0.8,0.1"})",
+       "torispherical:0.8,0.1", "Span = 17.466"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    write("ends.fillmap", c.contents);
+    open_tank("ends.fillmap");
+    click_tab("TabSheetChart");
+    auto* ends = find<QComboBox>("EndsChoice");
+    EXPECT_TRUE(ends->isEnabled());
+    EXPECT_EQ(ends->currentText(), c.item);
+    EXPECT_TRUE(text("TextZeroSpan").endsWith(c.true_span)) << text("TextZeroSpan").toStdString();
+    save_tank("saved.fillmap");
+    EXPECT_EQ(saved_ends("saved.fillmap"), read_tank(c.contents).ends);
+
+    // The first choice, the shape's stated ends, is what a file without ends holds.
+    ends->setCurrentIndex(0);
+    Q_EMIT ends->activated(0);
+    save_tank("saved.fillmap");
+    EXPECT_EQ(saved_ends("saved.fillmap"), "");
+    click_tab("TabSheetInput");
+  }
 }
 
 TEST_F(TankFiles, OpeningRunsTheShapePanelAndEmptiesTheResultsAlsoForTheSameShape) {
