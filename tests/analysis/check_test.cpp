@@ -189,6 +189,12 @@ TEST_F(TableBesideTank, LevelForAVolumeIsTheInverseInTheVolumeUnit) {
   const TrueTank tank = true_tank(table, ShallowEnds::stated);
   EXPECT_NEAR(level_for(tank, tank.volume_at(2.5)), 2.5, 1e-9);
   EXPECT_NEAR(level_for(tank, tank.full() / 2), 5, 1e-9);
+  // The full sphere holds 523598.74 liters (the liter's float factor) and prints with seven
+  // digits as "523598.700": a volume above it that prints the same is the top of the tank, one
+  // that prints more is refused.
+  ASSERT_EQ(fixed_text(tank.full()), "523598.700");
+  EXPECT_EQ(level_for(tank, 523598.749), exact::extent(tank.shape).highest);
+  EXPECT_THROW(level_for(tank, 523598.76), Refused);
 }
 
 TEST_F(TableBesideTank, RequestsTheTankCannotAnswerAreRefused) {
