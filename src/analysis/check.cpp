@@ -56,7 +56,10 @@ Calculation TankCheck::make_table(TableKind kind, int point_count) const {
   table.rows.clear();
   const int row_count = static_cast<int>(row_inputs.size());
   for (int row = 1; row <= row_count; ++row) {
-    const auto input = static_cast<double>(row_inputs[static_cast<std::size_t>(row) - 1]);
+    // The instrument receives the Input as printed: the row's Output, height and volume are the
+    // tank's at that Input.
+    const double input =
+        printed(static_cast<double>(row_inputs[static_cast<std::size_t>(row) - 1]));
     const double volume = true_volume(input);
     table.rows.push_back(table_row(row, row_count, input, (volume - zero_) / span_,
                                    tank_.h1 + (tank_.h2 - tank_.h1) * input,
@@ -76,11 +79,11 @@ Check TankCheck::check(const Calculation& table, TableKind kind) const {
   const auto row_inputs = inputs(kind.spacing, point_count);
   for (std::size_t row = 0; row < row_inputs.size(); ++row) {
     const Point& printed = check.table_points[row];
-    // Each row's true Output is taken at the row's own height: a table of another spacing
-    // would be measured at the wrong ones.
+    // A table of another spacing would be measured at the wrong heights.
     if (std::abs(printed.input - static_cast<double>(row_inputs[row])) > 0.0005 + 1e-9)
       throw Exception("The table to check has Inputs of another spacing");
-    const double true_output = curve_(static_cast<double>(row_inputs[row]));
+    // Each row's true Output is taken at the Input as printed, the one the instrument receives.
+    const double true_output = curve_(printed.input);
     check.rows.push_back(
         {printed.input, printed.value, true_output, (printed.value - true_output) * percent});
     if (std::abs(check.rows.back().error_pct) > std::abs(check.model_error.error_pct))

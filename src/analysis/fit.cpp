@@ -15,25 +15,76 @@ namespace fillmap::analysis {
 
 namespace {
 
-// The distance of the chord between steps a and b, through the curve's printed Outputs, from
-// the curve at the steps between them.
-double chord_error(const SampledCurve& curve, int a, int b) {
-  const double from = printed(curve.at_step(a));
-  const double to = printed(curve.at_step(b));
-  double worst = 0;
-  for (int step = a; step <= b; ++step) {
-    const double line = from + (to - from) * (step - a) / (b - a);
-    worst = std::max(worst, std::abs(line - curve.at_step(step)));
+// What the chord between two steps, through the curve's printed Outputs, strays by from the
+// curve at the steps between them. Between two steps the lines stray from the straight line
+// through the steps' values by no more than that line strays from the curve, under 0.001 % of
+// span for any tank, so the steps measure a table as closely as line_error does.
+class Chords {
+ public:
+  explicit Chords(const SampledCurve& curve) {
+    bends_up_.push_back(0);
+    bends_down_.push_back(0);
+    for (int step = 0; step <= SampledCurve::steps; ++step) {
+      at_.push_back(curve.at_step(step));
+      printed_.push_back(printed(at_.back()));
+      // Bends smaller than the curve's rounding count neither way.
+      constexpr double straight = 1e-12;
+      const double bend = step == 0 || step == SampledCurve::steps
+                              ? 0
+                              : curve.at_step(step + 1) - 2 * at_.back() + curve.at_step(step - 1);
+      bends_up_.push_back(bends_up_.back() + (bend > straight ? 1 : 0));
+      bends_down_.push_back(bends_down_.back() + (bend < -straight ? 1 : 0));
+    }
   }
-  return worst;
-}
 
-double largest_chord_error(const SampledCurve& curve, const std::vector<int>& nodes) {
-  double worst = 0;
-  for (std::size_t i = 1; i < nodes.size(); ++i)
-    worst = std::max(worst, chord_error(curve, nodes[i - 1], nodes[i]));
-  return worst;
-}
+  // The chord's error, or when that is `bound` or more, a value no smaller than `bound`.
+  double error(int a, int b, double bound = std::numeric_limits<double>::infinity()) const {
+    const double from = printed_[index(a)];
+    const double slope = (printed_[index(b)] - from) / (b - a);
+    const auto gap = [&](int step) { return from + slope * (step - a) - at_[index(step)]; };
+    // Where the curve bends one way only, the gap has one peak between the ends and is
+    // largest there or at an end: a bisection finds it. Elsewhere the peaks it finds each way
+    // often show already that the chord strays too far.
+    const auto peak = [&](double toward) {
+      int low = a;
+      int high = b;
+      while (low < high) {
+        const int middle = (low + high) / 2;
+        if (toward * (gap(middle + 1) - gap(middle)) > 0)
+          low = middle + 1;
+        else
+          high = middle;
+      }
+      return std::abs(gap(low));
+    };
+    const double found = std::max({std::abs(gap(a)), std::abs(gap(b)), peak(1), peak(-1)});
+    const bool bends_both_ways = bends_up_[index(b)] > bends_up_[index(a) + 1] &&
+                                 bends_down_[index(b)] > bends_down_[index(a) + 1];
+    if (found >= bound || !bends_both_ways) return found;
+    double worst = 0;
+    for (int step = a; step <= b; ++step) worst = std::max(worst, std::abs(gap(step)));
+    return worst;
+  }
+
+  // How far the printed Output at a step is from the curve.
+  double rounding(int step) const { return std::abs(printed_[index(step)] - at_[index(step)]); }
+
+  double largest(const std::vector<int>& nodes) const {
+    double worst = 0;
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+      worst = std::max(worst, error(nodes[i - 1], nodes[i]));
+    return worst;
+  }
+
+ private:
+  static std::size_t index(int step) { return static_cast<std::size_t>(step); }
+
+  std::vector<double> at_;
+  std::vector<double> printed_;
+  // How many steps before each one the curve bends up, and down.
+  std::vector<int> bends_up_;
+  std::vector<int> bends_down_;
+};
 
 std::vector<int> even_nodes(int segments) {
   std::vector<int> nodes(static_cast<std::size_t>(segments) + 1);
@@ -69,17 +120,15 @@ std::vector<int> curvature_nodes(const SampledCurve& curve, int segments) {
 // Moves point i between its neighbours to where the larger of its two chords' errors is
 // smallest; the errors of the left chord grow and those of the right one shrink as it moves
 // up, so that place is where they cross. Says whether the point moved.
-bool balance(const SampledCurve& curve, std::vector<int>& nodes, std::size_t i) {
+bool balance(const Chords& chords, std::vector<int>& nodes, std::size_t i) {
   const int a = nodes[i - 1];
   const int b = nodes[i + 1];
-  const auto worse_side = [&](int p) {
-    return std::max(chord_error(curve, a, p), chord_error(curve, p, b));
-  };
+  const auto worse_side = [&](int p) { return std::max(chords.error(a, p), chords.error(p, b)); };
   int low = a + 1;
   int high = b - 1;
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (chord_error(curve, a, middle) < chord_error(curve, middle, b))
+    if (chords.error(a, middle) < chords.error(middle, b))
       low = middle + 1;
     else
       high = middle;
@@ -97,6 +146,54 @@ bool balance(const SampledCurve& curve, std::vector<int>& nodes, std::size_t i) 
   const bool moved = best != nodes[i];
   nodes[i] = best;
   return moved;
+}
+
+// The nodes whose largest chord error is smallest among those within `reach` steps of the
+// nodes `around`, by dynamic programming over the nodes one after the other: for every place
+// of a node, the smallest largest error of the chords that lead there. Places that cannot beat
+// `around` are dropped: those whose printed Output alone is further off, and those reached by
+// no chain as good.
+std::vector<int> best_nodes_near(const Chords& chords, const std::vector<int>& around, int reach) {
+  const int segments = static_cast<int>(around.size()) - 1;
+  const double limit = chords.largest(around);
+  struct Place {
+    int step;
+    double worst;
+    std::size_t from;
+  };
+  // Each node's places, the best first.
+  std::vector<std::vector<Place>> places(around.size());
+  places.front().push_back({0, 0, 0});
+  for (int k = 1; k <= segments; ++k) {
+    const int node = around[static_cast<std::size_t>(k)];
+    const int first = k == segments ? node : std::max(k, node - reach);
+    const int last =
+        k == segments ? node : std::min(SampledCurve::steps - segments + k, node + reach);
+    const auto& before = places[static_cast<std::size_t>(k) - 1];
+    auto& here = places[static_cast<std::size_t>(k)];
+    for (int step = first; step <= last; ++step) {
+      if (chords.rounding(step) > limit) continue;
+      const double beyond = std::nextafter(limit, std::numeric_limits<double>::infinity());
+      Place best{step, beyond, 0};
+      for (std::size_t i = 0; i < before.size() && before[i].worst < best.worst; ++i) {
+        if (before[i].step >= step) continue;
+        const double worst =
+            std::max(before[i].worst, chords.error(before[i].step, step, best.worst));
+        if (worst < best.worst) best = {step, worst, i};
+      }
+      if (best.worst < beyond) here.push_back(best);
+    }
+    std::stable_sort(here.begin(), here.end(),
+                     [](const Place& a, const Place& b) { return a.worst < b.worst; });
+  }
+  std::vector<int> nodes(around.size());
+  std::size_t i = 0;
+  for (int k = segments; k >= 0; --k) {
+    const Place& place = places[static_cast<std::size_t>(k)][i];
+    nodes[static_cast<std::size_t>(k)] = place.step;
+    i = place.from;
+  }
+  return nodes;
 }
 
 }  // namespace
@@ -178,19 +275,34 @@ std::vector<Advice> points_needed(const SampledCurve& curve, const TableOf& tabl
   return advice;
 }
 
-// Starts from points placed by the curvature and evens out the errors of neighbouring chords,
-// one point at a time, until no point moves; the even Inputs stay when they are as good.
+// Starts from points placed by the curvature, evens out the errors of neighbouring chords one
+// point at a time until no point moves, then moves the points to the best places near them until
+// the error stops falling: among places of about the same error, the best are those whose printed
+// Outputs round favourably. The even Inputs stay when they are as good.
 std::vector<double> optimal_inputs(const SampledCurve& curve, int point_count) {
+  const Chords chords(curve);
   const int segments = point_count + 1;
   std::vector<int> nodes = curvature_nodes(curve, segments);
   constexpr int max_sweeps = 200;
   for (int sweep = 0; sweep < max_sweeps; ++sweep) {
     bool moved = false;
-    for (std::size_t i = 1; i + 1 < nodes.size(); ++i) moved = balance(curve, nodes, i) || moved;
+    for (std::size_t i = 1; i + 1 < nodes.size(); ++i) moved = balance(chords, nodes, i) || moved;
     if (!moved) break;
   }
+  double error = chords.largest(nodes);
+  // Each point may move by an eighth of a chord's even length, and at least by a dozen steps.
+  const int reach = std::max(12, SampledCurve::steps / segments / 8);
+  // Errors closer than this are the same: no printed digit tells them apart.
+  constexpr double unseen = 1e-12;
+  for (;;) {
+    auto better = best_nodes_near(chords, nodes, reach);
+    const double better_error = chords.largest(better);
+    if (!(better_error < error - unseen)) break;
+    nodes = std::move(better);
+    error = better_error;
+  }
   const auto even = even_nodes(segments);
-  if (!(largest_chord_error(curve, nodes) < largest_chord_error(curve, even))) nodes = even;
+  if (!(error < chords.largest(even) - unseen)) nodes = even;
   std::vector<double> inputs;
   for (const int node : nodes) inputs.push_back(SampledCurve::input_at(node));
   return inputs;

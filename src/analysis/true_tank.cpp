@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "calibration/calibration.h"
+
 namespace fillmap::analysis {
 
 double TrueTank::volume_at(double height) const {
@@ -60,6 +62,8 @@ std::vector<ChartRow> strapping_chart(const TrueTank& tank, double step) {
 
 double level_for(const TrueTank& tank, double volume) {
   const double full = tank.full();
+  // A volume that prints as the full tank is the full tank: a user types the figure shown.
+  if (volume > full && fixed_text(volume) == fixed_text(full)) volume = full;
   if (!(volume >= 0 && volume <= full))
     throw Refused("The volume must lie between 0 and " + fixed_text(full) + " " + tank.volume_unit +
                   ".");

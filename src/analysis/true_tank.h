@@ -47,8 +47,8 @@ struct ChartRow {
 inline constexpr int max_chart_rows = 100000;
 std::vector<ChartRow> strapping_chart(const TrueTank& tank, double step);
 
-// The height at which the tank holds `volume` (volume unit). Refuses a volume below 0 or above
-// the full tank.
+// The height at which the tank holds `volume` (volume unit); a volume that prints as the full
+// tank's is its top. Refuses a volume below 0 or above the full tank.
 double level_for(const TrueTank& tank, double volume);
 
 }  // namespace fillmap::analysis

@@ -44,8 +44,9 @@ class TableBesideTank : public ::testing::Test {
 const std::map<ParameterField, std::string> inclined_tank = {
     {diameter, "2"}, {length_cyl, "10"}, {angle, "30"}};
 
-// The instrument's model is exact for a horizontal cylinder with flat ends: its Outputs differ
-// from the true ones by their printing alone, and what remains is the straight lines' error.
+// The instrument's model is exact for a horizontal cylinder with flat ends: at the Inputs it
+// calculated, its Outputs differ from the true ones by their printing alone. Beside the table
+// stands the tank at the Inputs as printed, which the instrument receives.
 TEST_F(TableBesideTank, HorizontalFlatCylinderHasOnlyInterpolationError) {
   calculate_tank(shape_flat_ends, {{diameter, "2"}, {length_cyl, "5"}, {angle, "0"}});
   const TankCheck tank(table, std::nullopt);
@@ -54,7 +55,15 @@ TEST_F(TableBesideTank, HorizontalFlatCylinderHasOnlyInterpolationError) {
   EXPECT_EQ(check.true_zero, "0.000");
   EXPECT_EQ(check.true_span, "15.708");
   ASSERT_EQ(check.rows.size(), 17u);
-  for (const auto& row : check.rows) EXPECT_LE(std::abs(row.error_pct), 0.05 + 1e-4);
+  const std::vector<float> calculated_at = even_inputs(15);
+  for (std::size_t row = 0; row < check.rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    const RowCheck& checked = check.rows[row];
+    const double exact = tank.true_curve()(static_cast<double>(calculated_at[row]));
+    EXPECT_LE(std::abs(checked.output - exact), 0.0005 + 1e-9);
+    EXPECT_EQ(checked.true_output, tank.true_curve()(checked.input));
+    EXPECT_EQ(checked.input, std::round(static_cast<double>(calculated_at[row]) * 1000) / 1000);
+  }
   EXPECT_GT(std::abs(check.interpolation_error.error_pct), 0.1);
   // The lines stray most where the circle is steepest: at the bottom or the top.
   EXPECT_TRUE(check.interpolation_error.at_input < 0.0625 ||
@@ -87,6 +96,14 @@ TEST_F(TableBesideTank, TablesOfTheTrueGeometryKeepTheColumns) {
   EXPECT_EQ(column(other, output_column).front(), "      0.000");
   EXPECT_EQ(column(other, output_column).back(), "      1.000");
   EXPECT_EQ(column(other, volume_column).front(), "      0.054");
+  // Each row is the tank's at the Input as printed, which the instrument receives.
+  const std::vector<float> calculated_at = even_inputs(15);
+  for (std::size_t row = 0; row < other.rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    const double input = other.rows[row].input;
+    EXPECT_EQ(input, std::round(static_cast<double>(calculated_at[row]) * 1000) / 1000);
+    EXPECT_EQ(other.rows[row].output, tank.true_curve()(input));
+  }
   EXPECT_EQ(table.zero_caption(), " Zero  = 0.000");
   EXPECT_EQ(table.span_caption(), " Span = 35.605");
   EXPECT_EQ(other.zero_caption(), " Zero  = 0.054");
@@ -172,6 +189,12 @@ TEST_F(TableBesideTank, LevelForAVolumeIsTheInverseInTheVolumeUnit) {
   const TrueTank tank = true_tank(table, std::nullopt);
   EXPECT_NEAR(level_for(tank, tank.volume_at(2.5)), 2.5, 1e-9);
   EXPECT_NEAR(level_for(tank, tank.full() / 2), 5, 1e-9);
+  // The full sphere holds 523598.74 liters (the liter's float factor) and prints with seven
+  // digits as "523598.700": a volume above it that prints the same is the top of the tank, one
+  // that prints more is refused.
+  ASSERT_EQ(fixed_text(tank.full()), "523598.700");
+  EXPECT_EQ(level_for(tank, 523598.749), exact::extent(tank.shape).highest);
+  EXPECT_THROW(level_for(tank, 523598.76), Refused);
 }
 
 TEST_F(TableBesideTank, RequestsTheTankCannotAnswerAreRefused) {
