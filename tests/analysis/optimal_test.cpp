@@ -81,7 +81,7 @@ TEST(OptimalInputsOfTanks, AsGoodAsEveryChoiceOfSteps) {
     typed.fields[max_signal] = "max";
     const Calculation table = calculate(typed);
     ASSERT_TRUE(table.passed());
-    const TankCheck tank(table, ShallowEnds::stated);
+    const TankCheck tank(table, std::nullopt);
     constexpr int most = 8;
     const auto best = exhaustive_errors(tank.true_curve(), most);
     for (int n = 1; n <= most; ++n) {
