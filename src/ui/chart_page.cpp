@@ -5,6 +5,7 @@
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
 #include "platform/conversions.h"
+#include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
 #include "ui/grid_cells.h"
 #include "ui/table_export.h"
@@ -91,7 +92,13 @@ void ChartPage::build() {
   // The page may be on screen already; its layout would show the new content only later.
   SplitterPage->show();
 
-  connect(EndsChoice, &QComboBox::activated, this, [this] { ends_ = chosen_ends_word(); });
+  // The list's last item asks for a head from its data sheet.
+  connect(EndsChoice, &QComboBox::activated, this, [this] {
+    if (EndsChoice->currentIndex() == EndsChoice->count() - 1)
+      ask_for_other_ends();
+    else
+      ends_ = chosen_ends_word();
+  });
   for (QComboBox* box : {EndsChoice, VolumesChoice, PointsChoice})
     connect(box, &QComboBox::activated, this, &ChartPage::choiceChanged);
   connect(BtnCopyOther, &QPushButton::clicked, this,
@@ -149,8 +156,8 @@ std::optional<Ends> ChartPage::offer_ends(int shape) {
   EndsChoice->clear();
   offer(EndsChoice, *choices);
   const QString word = QString::fromStdString(ends_);
-  int index = EndsChoice->findData(word);
-  if (index < 0 && !ends_.empty()) {
+  int index = ends_.empty() ? 0 : EndsChoice->findData(word);
+  if (index < 0) {
     try {
       ends_of_word(shape, ends_);
       EndsChoice->addItem(word, word);
@@ -159,9 +166,30 @@ std::optional<Ends> ChartPage::offer_ends(int shape) {
       // Ends of the other dished shape: this shape starts with its own first choice.
     }
   }
+  EndsChoice->addItem(QStringLiteral("Other\u2026"));
   EndsChoice->setCurrentIndex(std::max(index, 0));
+  ends_shape_ = shape;
   ends_ = chosen_ends_word();
   return ends_of_word(shape, EndsChoice->currentData().toString().toStdString());
+}
+
+void ChartPage::ask_for_other_ends() {
+  // In the words fillmap-table and tank files take. Cancelled or refused, the ends stay as they
+  // were; the page shown again offers the new head as an item of its own.
+  const QString title = QStringLiteral("Ends");
+  const QString word = dialogs().ask_text(
+      this, title,
+      QStringLiteral("Crown and knuckle radius over d, or the depth over d:\n%1:R/d,r/d or "
+                     "%2:depth/d")
+          .arg(QString::fromLatin1(torispherical_word), QString::fromLatin1(ellipsoidal_word)),
+      QString::fromLatin1(torispherical_word) + ':');
+  if (word.isEmpty()) return;
+  try {
+    ends_of_word(ends_shape_, word.toStdString());
+    ends_ = word.toStdString();
+  } catch (const std::invalid_argument& error) {
+    dialogs().warning_box(this, title, QString::fromUtf8(error.what()));
+  }
 }
 
 std::string ChartPage::chosen_ends_word() const {

@@ -44,13 +44,15 @@ class ChartPage : public QWidget, private Ui::ChartPage {
   analysis::TableKind kind() const;
   std::optional<Ends> offer_ends(int shape);
   std::string chosen_ends_word() const;  // empty for the first choice
+  void ask_for_other_ends();
   TableTexts other_table() const;
 
   // The other table and its grid's source.
   TMyDataSet TableOther;
   TDataSource DataSourceOther{TableOther};
   QString shape_;
-  std::string ends_;  // the ends' word chosen or opened; empty for the shape's first choice
+  std::string ends_;    // the ends' word chosen or opened; empty for the shape's first choice
+  int ends_shape_ = 0;  // the shape whose ends the list offers
   analysis::ChartContent content_;
 };
 

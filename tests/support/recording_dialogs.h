@@ -2,7 +2,8 @@
 // Dialogs that log what the window asks of them instead of opening anything: "beep",
 // "box <text>" for the calculation's error box, "exception <text>" for the standard exception
 // box, "warning <text>", "ask pdf" for the PDF file dialog, "ask open <title>" and
-// "ask save <title>" for the other file dialogs, and "preview" for the report's preview.
+// "ask save <title>" for the other file dialogs, "preview" for the report's preview and
+// "ask text <title>" for a line of text.
 
 #include <QString>
 #include <functional>
@@ -17,9 +18,10 @@ namespace fillmap::testing {
 class RecordingDialogs : public Dialogs {
  public:
   std::vector<std::string> log;
-  // The answers of the PDF file dialog and of the other file dialogs.
+  // The answers of the PDF file dialog, of the other file dialogs and of the line of text.
   QString pdf_path;
   QString file_path;
+  QString text_answer;
   // The report and the window of the last preview.
   const Report* previewed = nullptr;
   QWidget* preview_parent = nullptr;
@@ -53,6 +55,10 @@ class RecordingDialogs : public Dialogs {
     previewed = &report;
     preview_parent = parent;
     if (const auto user = std::exchange(while_previewing, nullptr)) user();
+  }
+  QString ask_text(QWidget*, const QString& title, const QString&, const QString&) override {
+    log.push_back("ask text " + title.toStdString());
+    return text_answer;
   }
 };
 

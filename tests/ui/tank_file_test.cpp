@@ -117,6 +117,34 @@ TEST_F(TankFiles, TheEndsOpenInTheChartPagesListAndAreSavedWhenChosen) {
   }
 }
 
+TEST_F(TankFiles, OtherEndsAreAskedForAsTheirDataSheetsWordsAndSaved) {
+  choose("ShapeShallowEnds");
+  enter("Ed_diameter", "2");
+  enter("Ed_length_cyl", "5");
+  click_tab("TabSheetChart");
+  auto* ends = find<QComboBox>("EndsChoice");
+  const auto choose_other = [&](const char* answer) {
+    dialogs.text_answer = QString::fromLatin1(answer);
+    ends->setCurrentIndex(ends->count() - 1);
+    Q_EMIT ends->activated(ends->count() - 1);
+  };
+  choose_other("torispherical:0.8,0.1");
+  EXPECT_EQ(ends->currentText(), "torispherical:0.8,0.1");
+  EXPECT_TRUE(text("TextZeroSpan").endsWith("Span = 17.466")) << text("TextZeroSpan").toStdString();
+
+  // Refused or cancelled, the ends stay.
+  choose_other("ellipsoidal:0.6");
+  choose_other("");
+  EXPECT_EQ(ends->currentText(), "torispherical:0.8,0.1");
+  EXPECT_THAT(dialogs.log,
+              ElementsAre("ask text Ends", "ask text Ends",
+                          "warning The ends \"ellipsoidal:0.6\" make no closed head: the depth "
+                          "must be greater than 0 and at most d/2.",
+                          "ask text Ends"));
+  save_tank("other.fillmap");
+  EXPECT_EQ(saved_ends("other.fillmap"), "torispherical:0.8,0.1");
+}
+
 TEST_F(TankFiles, OpeningRunsTheShapePanelAndEmptiesTheResultsAlsoForTheSameShape) {
   write("sphere.fillmap", R"({"fillmap": 1, "diameter": "2", "h1": "0.5"})");
   enter("Ed_max_signal", "3");

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -43,6 +45,11 @@ void SystemDialogs::exception_box(QWidget* parent, const QString& message) {
 
 void SystemDialogs::warning_box(QWidget* parent, const QString& title, const QString& message) {
   show_modal_box(parent, QMessageBox::Warning, title, message);
+}
+
+QString SystemDialogs::ask_text(QWidget* parent, const QString& title, const QString& label,
+                                const QString& text) {
+  return QInputDialog::getText(parent, title, label, QLineEdit::Normal, text);
 }
 
 QString SystemDialogs::pdf_file_name(QWidget* parent) {

@@ -34,6 +34,9 @@ class Dialogs {
                                  const QString& filters) = 0;
   // Shows the report in its preview window and returns when that window closes.
   virtual void preview(const Report& report, QWidget* parent) = 0;
+  // Asks for one line of text, starting from `text`; an empty answer cancels.
+  virtual QString ask_text(QWidget* parent, const QString& title, const QString& label,
+                           const QString& text) = 0;
 };
 
 // The real boxes, file dialog and preview window.
@@ -48,6 +51,8 @@ class SystemDialogs : public Dialogs {
   QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                          const QString& filters) override;
   void preview(const Report& report, QWidget* parent) override;
+  QString ask_text(QWidget* parent, const QString& title, const QString& label,
+                   const QString& text) override;
 };
 
 // The dialogs in force: the real ones unless a test replaced them.
