@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -93,11 +92,12 @@ Ends ends_of_word(int code, std::string_view word) {
     if (!closes(*head))
       throw std::invalid_argument(
           quoted + " make no closed head: " +
-          (head->crown == 0 ? "the depth must be greater than 0 and at most d/2."
-                            : "the crown radius must be from d/2 to " +
-                                  std::to_string(static_cast<int>(max_crown)) +
-                                  " d, the knuckle radius greater than 0 and at most half the "
-                                  "crown radius and d/2."));
+          (word.starts_with(ellipsoidal_word)
+               ? "the depth must be greater than 0 and at most d/2."
+               : "the crown radius must be from d/2 to " +
+                     std::to_string(static_cast<int>(max_crown)) +
+                     " d, the knuckle radius greater than 0 and at most half the "
+                     "crown radius and d/2."));
     return *head;
   }
   for (const auto* list : {&shallow_end_choices, &deep_end_choices}) {

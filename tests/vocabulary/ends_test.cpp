@@ -50,6 +50,7 @@ TEST(EndsOfWord, RefusesWithOneSentenceSayingWhy) {
       {shape_shallow_ends, "torispherical:2,0.6", true, "make no closed head"},
       {shape_shallow_ends, "torispherical:0.4,0.1", true, "make no closed head"},
       {shape_shallow_ends, "torispherical:1,0", true, "make no closed head"},
+      {shape_shallow_ends, "torispherical:0,0.1", true, "the crown radius must be from d/2"},
       {shape_shallow_ends, "torispherical:-1,-0.1", true, "make no closed head"},
       {shape_deep_ends, "ellipsoidal:0.51", true,
        "the depth must be greater than 0 and at most d/2"},
