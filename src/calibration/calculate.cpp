@@ -22,7 +22,7 @@ struct Stop {};
 // One calculation on its way: the texts it reads and the outcome it builds.
 class Run {
  public:
-  Run(const TankTexts& texts, const TankState& before) : texts_(texts) {
+  Run(const TankTexts& texts, const TankState& before) {
     outcome.typed = texts;
     outcome.tank = before;
     outcome.tank.tank_shape = static_cast<std::uint8_t>(texts.shape);
@@ -40,7 +40,7 @@ class Run {
     }
   }
 
-  const std::string& text(ParameterField field) const { return texts_.fields.at(field); }
+  const std::string& text(ParameterField field) const { return outcome.typed.fields.at(field); }
 
   void read_float(ParameterField field, float& place, extended scale = 1.0L) {
     guarded(field, [&] { place = round_to_float(StrToFloat(text(field)) * scale); });
@@ -64,9 +64,6 @@ class Run {
   void read_parameters(float& max_height, int& point_count);
 
   Calculation outcome;
-
- private:
-  const TankTexts& texts_;
 };
 
 void Run::read_parameters(float& max_height, int& point_count) {

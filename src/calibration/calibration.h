@@ -98,8 +98,6 @@ std::vector<float> even_inputs(int point_count);
 
 // Empties `table` and appends one record a row, with the row's stored texts.
 void fill_store(TDataSet& table, const std::vector<TableRow>& rows);
-// Empties the record store.
-void empty_store(TDataSet& table);
 
 // The row `row` of `row_count` (counted from 1) with the stored texts of its numbers.
 TableRow table_row(int row, int row_count, extended input, extended output, extended height,

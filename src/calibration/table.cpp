@@ -36,6 +36,12 @@ std::string point_text(int row, int row_count) {
   return FloatToStrF(row - 1, 2, 0);
 }
 
+void empty_store(TDataSet& table) {
+  table.Open();
+  for (int n = table.RecordCount(); n > 0; --n) table.Delete();
+  table.Close();
+}
+
 }  // namespace
 
 float unit_factor_of(int size_index, int volume_index) {
@@ -52,12 +58,6 @@ float unit_factor_of(const std::string& size_unit, const std::string& volume_uni
     return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
   };
   return unit_factor_of(position(size_units, size_unit), position(volume_units, volume_unit));
-}
-
-void empty_store(TDataSet& table) {
-  table.Open();
-  for (int n = table.RecordCount(); n > 0; --n) table.Delete();
-  table.Close();
 }
 
 void fill_store(TDataSet& table, const std::vector<TableRow>& rows) {
