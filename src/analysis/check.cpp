@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "calibration/table_description.h"
 #include "platform/conversions.h"
@@ -45,9 +47,12 @@ std::vector<float> TankCheck::inputs(Spacing spacing, int point_count) const {
 }
 
 Calculation TankCheck::make_table(TableKind kind, int point_count) const {
-  const auto row_inputs = inputs(kind.spacing, point_count);
+  return table_on(kind, inputs(kind.spacing, point_count));
+}
+
+Calculation TankCheck::table_on(TableKind kind, const std::vector<float>& row_inputs) const {
   TankTexts texts = typed_;
-  texts.fields[ParameterField::points] = std::to_string(point_count);
+  texts.fields[ParameterField::points] = std::to_string(row_inputs.size() - 2);
   Calculation table = calculate(texts, row_inputs);
   if (table.failure) raise(*table.failure);
   if (kind.model == Model::instrument) return table;
@@ -76,7 +81,14 @@ Check TankCheck::check(const Calculation& table, TableKind kind) const {
   const int point_count = static_cast<int>(check.table_points.size()) - 2;
   if (point_count < min_points || point_count > max_points)
     throw Exception("The table to check has no rows of points");
-  const auto row_inputs = inputs(kind.spacing, point_count);
+  // The Inputs of every table the check makes, each found once: the optimal ones take a search.
+  std::map<std::pair<Spacing, int>, std::vector<float>> tables_inputs;
+  const auto inputs_of = [&](Spacing spacing, int points) -> const std::vector<float>& {
+    auto [found, fresh] = tables_inputs.try_emplace({spacing, points});
+    if (fresh) found->second = inputs(spacing, points);
+    return found->second;
+  };
+  const auto& row_inputs = inputs_of(kind.spacing, point_count);
   for (std::size_t row = 0; row < row_inputs.size(); ++row) {
     const Point& printed = check.table_points[row];
     // A table of another spacing would be measured at the wrong heights.
@@ -92,7 +104,7 @@ Check TankCheck::check(const Calculation& table, TableKind kind) const {
   check.interpolation_error = line_error(curve_, check.table_points);
 
   const auto points_of = [&](TableKind of, int points) {
-    return printed_points(make_table(of, points));
+    return printed_points(table_on(of, inputs_of(of.spacing, points)));
   };
   check.points_needed = points_needed(curve_, [&](int points) { return points_of(kind, points); });
   check.optimal_error =

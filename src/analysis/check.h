@@ -75,6 +75,8 @@ class TankCheck {
 
  private:
   double true_volume(double input) const;  // cubic size units
+  // The table of `kind` on the Inputs of its rows.
+  Calculation table_on(TableKind kind, const std::vector<float>& row_inputs) const;
 
   TankTexts typed_;
   TrueTank tank_;

@@ -71,8 +71,8 @@ std::vector<Advice> points_needed(const SampledCurve& curve, const TableOf& tabl
 
 // The Inputs of a table of N points, on the printed steps: 0 and 1 at the ends, strictly
 // increasing, placed so that the largest error of the lines through the curve's printed Outputs
-// is as small as it gets (no larger than with even Inputs), choosing among the steps near the
-// best places those whose printed Outputs round favourably.
+// is the smallest any choice of steps gives (no larger than with even Inputs): among places of
+// about the same error, those whose printed Outputs round favourably.
 std::vector<double> optimal_inputs(const SampledCurve& curve, int point_count);
 
 }  // namespace fillmap::analysis

@@ -58,8 +58,8 @@ double optimal_error(const SampledCurve& curve, int point_count) {
   return std::abs(line_error(curve, points).error_pct);
 }
 
-// Tables of a few points, where trying every choice of steps takes a moment: the points pick the
-// steps whose printed Outputs round favourably as well as the best choice does.
+// The points pick the steps whose printed Outputs round favourably as well as the best choice
+// does, for every number of points, and a table of more points never strays further.
 TEST(OptimalInputsOfTanks, AsGoodAsEveryChoiceOfSteps) {
   struct Case {
     const char* name;
@@ -71,22 +71,30 @@ TEST(OptimalInputsOfTanks, AsGoodAsEveryChoiceOfSteps) {
       {"inclined hemispherical cylinder",
        shape_hemispherical_ends,
        {{diameter, "2"}, {length_cyl, "10"}, {angle, "30"}}},
+      {"horizontal cylinder, signals near the ends",
+       shape_flat_ends,
+       {{diameter, "3"}, {length_cyl, "6"}, {min_signal, "0.05"}, {max_signal, "2.95"}}},
+      {"deep ends, tilted", shape_deep_ends, {{diameter, "2.5"}, {length_cyl, "8"}, {angle, "5"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TankTexts typed;
     typed.shape = c.shape;
-    for (const auto& [field, text] : c.fields) typed.fields[field] = text;
     typed.fields[min_signal] = "min";
     typed.fields[max_signal] = "max";
+    for (const auto& [field, text] : c.fields) typed.fields[field] = text;
     const Calculation table = calculate(typed);
     ASSERT_TRUE(table.passed());
     const TankCheck tank(table, std::nullopt);
-    constexpr int most = 8;
-    const auto best = exhaustive_errors(tank.true_curve(), most);
-    for (int n = 1; n <= most; ++n) {
+    const auto best = exhaustive_errors(tank.true_curve(), max_points);
+    double fewer_points_error = std::numeric_limits<double>::infinity();
+    for (int n = min_points; n <= max_points; ++n) {
       SCOPED_TRACE("N=" + std::to_string(n));
-      EXPECT_LE(optimal_error(tank.true_curve(), n), best[static_cast<std::size_t>(n) - 1] + 0.005);
+      const double error = optimal_error(tank.true_curve(), n);
+      EXPECT_LE(error, best[static_cast<std::size_t>(n) - 1] + 0.005);
+      // Tables the same to the last bits of a double count as the same.
+      EXPECT_LE(error, fewer_points_error + 1e-9);
+      fewer_points_error = error;
     }
   }
 }
