@@ -8,6 +8,10 @@ ChartContent chart_content(const Calculation& specified, const std::optional<End
                            TableKind kind) {
   const TankCheck tank(specified, ends);
   ChartContent content;
+  if (specified.failure) {
+    content.refusal = specified.failure->message;
+    kind.model = Model::exact;
+  }
   content.other_table = kind.model != Model::instrument || kind.spacing != Spacing::even;
   if (content.other_table) {
     // The specified table holds N + 2 rows: the two ends and N points.

@@ -17,11 +17,15 @@ struct ChartContent {
   // Whether the check is of another table than the specified one, and that table.
   bool other_table = false;
   Calculation other;
+  // Why the specified table is refused, when the instrument's model cannot resolve it; empty when
+  // it passed.
+  std::string refusal;
 };
 
-// The tank of the specified table, a calculation that passed, with dished ends of `ends`; the
-// table of `kind` with as many points as the specified one. A kind other than the instrument's
-// model on even Inputs is made as the other table.
+// The tank of the specified table, a calculation whose tank is known, with dished ends of `ends`;
+// the table of `kind` with as many points as the specified one. A kind other than the
+// instrument's model on even Inputs is made as the other table; where the instrument's model
+// cannot resolve the specified table, the other table has true volumes.
 ChartContent chart_content(const Calculation& specified, const std::optional<Ends>& ends,
                            TableKind kind);
 

@@ -54,6 +54,9 @@ Calculation TankCheck::table_on(TableKind kind, const std::vector<float>& row_in
   TankTexts texts = typed_;
   texts.fields[ParameterField::points] = std::to_string(row_inputs.size() - 2);
   Calculation table = calculate(texts, row_inputs);
+  // A table the instrument's model cannot resolve still has its tank: true volumes replace its
+  // rows.
+  if (kind.model == Model::exact && table.tank_known()) table.failure.reset();
   if (table.failure) raise(*table.failure);
   if (kind.model == Model::instrument) return table;
   table.zero = fixed_text(zero_ * tank_.unit_factor);

@@ -1,6 +1,8 @@
 // Reading and checking the entered parameters, in the fixed order the user is told about them.
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,43 @@ void Run::read_parameters(float& max_height, int& point_count) {
             "Height (h1) must be less than height (h2) !");
 }
 
+// The instrument's model works in single precision. Where h1 and h2 are so close that one float
+// step of the signal height or of the volume there is more than a printed digit of the Output,
+// or where its formulas lose the window altogether (a nearly level cylinder), its Outputs come
+// out coarse, leave 0..1 or fall: a table nobody may program. Such a table is refused, and the
+// message says why and where the right one is.
+std::optional<CalculationFailure> unresolved_table(const Calculation& outcome) {
+  constexpr double printed_digit = 0.001;
+  const TankState& tank = outcome.tank;
+  const auto float_step = [](float value) {
+    return static_cast<double>(std::nextafter(std::abs(value), HUGE_VALF) - std::abs(value));
+  };
+  const double span = static_cast<double>(span_volume(tank));
+  const bool coarse = float_step(tank.max_signal) >
+                          printed_digit * static_cast<double>(tank.max_signal - tank.min_signal) ||
+                      float_step(std::max(std::abs(tank.zero_volume), std::abs(tank.max_volume))) >
+                          printed_digit * span;
+  bool lost = false;
+  for (std::size_t row = 0; row < outcome.rows.size(); ++row) {
+    const double output = outcome.rows[row].output;
+    lost = lost || output < -printed_digit / 2 || output > 1 + printed_digit / 2 ||
+           (row > 0 && outcome.rows[row - 1].output - output > printed_digit);
+  }
+  if (!coarse && !lost) return std::nullopt;
+  const char* way_out =
+      " for the instrument's single precision: its table would be wrong. The table from true "
+      "geometry is right: fillmap-table --model exact, or the Chart page.";
+  const bool angle_at_fault =
+      !coarse && uses(tank.tank_shape, ParameterField::angle) && tank.angle > 0;
+  if (angle_at_fault)
+    return CalculationFailure{ParameterField::angle,
+                              std::string("The angle of inclination (x) is too small") + way_out,
+                              true, nullptr, true};
+  return CalculationFailure{ParameterField::min_signal,
+                            std::string("Heights (h1) and (h2) are too close together") + way_out,
+                            true, nullptr, true};
+}
+
 }  // namespace
 
 Calculation calculate(const TankTexts& texts, const std::vector<float>& inputs,
@@ -119,6 +158,7 @@ Calculation calculate(const TankTexts& texts, const std::vector<float>& inputs,
     try {
       generate_table(run.outcome, texts.size, texts.volume, max_height,
                      inputs.empty() ? even_inputs(point_count) : inputs);
+      run.outcome.failure = unresolved_table(run.outcome);
     } catch (const Exception& error) {
       run.outcome.failure = {std::nullopt, error.what(), false, std::current_exception()};
     }

@@ -36,12 +36,15 @@ struct TableRow {
 // Why a calculation stopped: a value the user is refused (its message as the error box shows it),
 // or an error that left it (a text that is no number, a floating-point fault), with its text and
 // the error itself for the window's standard exception box. `field` is the parameter it is
-// about; an error while the table is made is about none.
+// about; an error while the table is made is about none. A table the instrument's model cannot
+// resolve is refused once it is complete: the tank itself is sound, and its true geometry
+// answers for it.
 struct CalculationFailure {
   std::optional<ParameterField> field;
   std::string message;
   bool refused = false;
   std::exception_ptr error;
+  bool unresolved = false;
 };
 
 // Everything a calculation gives, as one value.
@@ -60,6 +63,9 @@ struct Calculation {
   TextRow columns;
 
   bool passed() const { return !failure; }
+  // Whether the tank was read and checked in full: the calculation passed, or only its table was
+  // refused as one the instrument's model cannot resolve.
+  bool tank_known() const { return !failure || failure->unresolved; }
   bool has_figures() const { return !zero.empty(); }
   std::string zero_caption() const { return zero_prefix + zero; }
   std::string span_caption() const { return span_prefix + span; }

@@ -103,6 +103,9 @@ int run(const Options& options) {
   try {
     const Ends ends = options.true_tank.ends_for(options.shape);
     table = calculate(options);
+    // A table the instrument's model cannot resolve is refused, but its tank still answers what
+    // the true geometry gives.
+    if (table.tank_known() && options.true_tank.from_true_geometry()) table.failure.reset();
     if (table.failure && table.failure->refused) {
       std::cerr << table.failure->message << '\n';
       return exit_validation;

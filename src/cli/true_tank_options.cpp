@@ -142,6 +142,10 @@ Ends TrueTankOptions::ends_for(int code) const {
   }
 }
 
+bool TrueTankOptions::from_true_geometry() const {
+  return chart || level_for || value_of(model_choices, model) == Model::exact;
+}
+
 bool print_instead_of_table(const TrueTankOptions& options, const Ends& ends,
                             const Calculation& calculated, const std::string& format) {
   if (!options.chart && !options.level_for) return false;

@@ -26,17 +26,21 @@ struct TrueTankOptions {
   // The ends for a tank of shape `code`; analysis::Refused for ends that do not fit the shape or
   // close no head.
   Ends ends_for(int code) const;
+
+  // Whether what is asked comes from the true geometry alone, not from the instrument's table:
+  // a strapping chart, a height for a volume, a table of exact volumes.
+  bool from_true_geometry() const;
 };
 
-// After a calculation that passed: prints the strapping chart or the
+// After a calculation whose tank is known: prints the strapping chart or the
 // height for a volume, when one is asked, in place of the table, and says whether it did.
 // A text that is no number leaves as EConvertError; a step or volume the tank cannot answer as
 // analysis::Refused.
 bool print_instead_of_table(const TrueTankOptions& options, const Ends& ends,
                             const Calculation& calculated, const std::string& format);
 
-// Replaces `table`, a calculation that passed, with the table of the model and spacing asked,
-// and gives its check when one is asked.
+// Replaces `table`, a calculation whose tank is known, with the table of the model and spacing
+// asked, and gives its check when one is asked.
 std::optional<analysis::Check> table_beside_true_tank(const TrueTankOptions& options,
                                                       const Ends& ends, Calculation& table);
 

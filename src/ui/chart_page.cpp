@@ -118,7 +118,9 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   shape_ = shape;
   const analysis::Check& check = content_.check;
 
-  TextZeroSpan->setText(text(analysis::zero_span_words(specified, check)));
+  QString zero_span = text(analysis::zero_span_words(specified, check));
+  if (!content_.refusal.empty()) zero_span += '\n' + text(content_.refusal);
+  TextZeroSpan->setText(zero_span);
   TextErrors->setText(text(content_.words.model_error) + '\n' +
                       text(content_.words.interpolation_error));
   QStringList advice;

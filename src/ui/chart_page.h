@@ -24,8 +24,9 @@ class ChartPage : public QWidget, private Ui::ChartPage {
  public:
   explicit ChartPage(QWidget* parent = nullptr);
 
-  // Shows the table of `specified`, a calculation that passed, beside the true tank. `shape` is
-  // the name the Output page shows.
+  // Shows the table of `specified`, a calculation whose tank is known, beside the true tank; the
+  // table of true volumes where the instrument's table is refused. `shape` is the name the Output
+  // page shows.
   void show_check(const Calculation& specified, const QString& shape);
 
   // The ends' word a tank file keeps, and the one it brings.

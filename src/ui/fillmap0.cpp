@@ -213,6 +213,12 @@ bool TForm1::run_calculation(QWidget* results) {
   texts.shape = tank_.tank_shape;
   calculation_ = fillmap::calculate(texts, {}, tank_);
   tank_ = calculation_.tank;
+  // The Chart page answers from the true geometry: a table the instrument's model cannot resolve
+  // is refused on the output page, but its tank is shown here, with the way to the right table.
+  if (results == TabSheetChart && !calculation_.passed() && calculation_.tank_known()) {
+    view.set_active_page(Page::output);
+    return true;
+  }
   return show_calculation(view, Table1, calculation_);
 }
 

@@ -47,7 +47,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   void ChangePage();
   void calculate();
   // Calculates the tank of the input page and shows the outcome, the results on the page
-  // `results`. Returns whether the table was made.
+  // `results`. Returns whether the table was made; for the Chart page, whether the tank is
+  // known, also when the instrument's table is refused as one its model cannot resolve.
   bool run_calculation(QWidget* results);
   // Calculates for the Chart page and shows it there.
   void calculate_chart();

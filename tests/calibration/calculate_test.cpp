@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,80 @@ TEST_F(Calculate, OnlyTheFirstFailureIsReported) {
   EXPECT_EQ(view.log.at(2), "box Invalid number of points !");
   EXPECT_EQ(view.log.back(), "focus points");
   EXPECT_EQ(tank.diameter, 0.0f);  // the diameter after it was not read
+}
+
+// Tables the instrument's single precision cannot resolve: Outputs that leave 0..1 or fall, or
+// that move in float steps coarser than a printed digit. They are refused with one box, at the
+// field at fault, and nothing reaches the store; the tank itself is known for the true geometry.
+TEST_F(Calculate, TablesTheModelCannotResolveAreRefusedButKeepTheirTank) {
+  const std::string too_close =
+      "Heights (h1) and (h2) are too close together for the instrument's single precision: its "
+      "table would be wrong. The table from true geometry is right: fillmap-table --model exact, "
+      "or the Chart page.";
+  const std::string too_small =
+      "The angle of inclination (x) is too small for the instrument's single precision: its "
+      "table would be wrong. The table from true geometry is right: fillmap-table --model exact, "
+      "or the Chart page.";
+  struct Case {
+    const char* name;
+    int shape;
+    std::map<ParameterField, std::string> texts;
+    std::string message;
+    const char* focus;
+  } cases[] = {
+      {"Outputs below 0",
+       5,
+       {{diameter, "4"},
+        {length_cyl, "2"},
+        {angle, "0.01"},
+        {min_signal, "1.9086"},
+        {max_signal, "1.9087"},
+        {points, "13"}},
+       too_close,
+       "min_signal"},
+      {"a nearly level cylinder",
+       2,
+       {{diameter, "2"}, {length_cyl, "5"}, {angle, "0.000001"}},
+       too_small,
+       "angle"},
+      {"Outputs in steps of a third",
+       0,
+       {{diameter, "2"}, {min_signal, "1.0000001"}, {max_signal, "1.0000003"}, {points, "3"}},
+       too_close,
+       "min_signal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view = RecordingView{};
+    tank = TankState{};
+    tank.tank_shape = static_cast<std::uint8_t>(c.shape);
+    for (const auto& [field, text] : c.texts) view.texts[field] = text;
+    EXPECT_FALSE(calculate(view, table, tank));
+    const std::vector<std::string> expected = {"page output", "beep", "box " + c.message,
+                                               "page input", std::string("focus ") + c.focus};
+    EXPECT_EQ(view.log, expected);
+    EXPECT_EQ(table.RecordCount(), 0);
+
+    const Calculation outcome =
+        fillmap::calculate({c.shape, view.texts, view.size_text, view.volume_text, {}});
+    EXPECT_FALSE(outcome.passed());
+    EXPECT_TRUE(outcome.tank_known());
+  }
+}
+
+// A millimetre where a sphere is widest is well within the float steps; the same millimetre at
+// its top holds a thousandth as much, and the model's volumes step by a seventh of it.
+TEST_F(Calculate, CloseHeightsAreRefusedOnlyWhereTheModelCannotResolveThem) {
+  view.texts[diameter] = "2";
+  view.texts[min_signal] = "1";
+  view.texts[max_signal] = "1.001";
+  EXPECT_TRUE(calculate(view, table, tank));
+  EXPECT_EQ(table.RecordCount(), 17);
+
+  view.texts[min_signal] = "1.999";
+  view.texts[max_signal] = "2";
+  EXPECT_FALSE(calculate(view, table, tank));
+  EXPECT_EQ(table.RecordCount(), 17);  // the last table made stays
 }
 
 struct ConversionFailure {

@@ -20,6 +20,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 class ChartPage : public WindowTest {
  protected:
@@ -72,6 +73,30 @@ TEST_F(ChartPage, AFailingValueIsReportedAsOnTheOutputPage) {
     EXPECT_THAT(dialogs.log, ElementsAre("beep", "box Invalid diameter (d) !"));
     EXPECT_EQ(page(), page("TabSheetInput"));
   }
+}
+
+// Heights the instrument's single precision cannot tell apart: the Output page refuses the table
+// with one box; the Chart page, the way out the box names, says why and shows the table of true
+// volumes.
+TEST_F(ChartPage, ATableTheModelCannotResolveIsRefusedButTheChartPageShowsTheTank) {
+  click_tab("TabSheetInput");
+  enter("Ed_points", "3");
+  enter("Ed_diameter", "2");
+  enter("Ed_min_signal", "1.0000001");
+  enter("Ed_max_signal", "1.0000003");
+  dialogs.log.clear();
+  click_tab("TabSheetOutput");
+  ASSERT_THAT(dialogs.log, ElementsAre("beep", StartsWith("box Heights (h1) and (h2) are too")));
+  EXPECT_EQ(page(), page("TabSheetInput"));
+
+  dialogs.log.clear();
+  click_tab("TabSheetChart");
+  EXPECT_THAT(dialogs.log, IsEmpty());
+  EXPECT_EQ(page(), page("TabSheetChart"));
+  EXPECT_TRUE(text("TextZeroSpan").contains("too close together"));
+  ASSERT_TRUE(find("PanelOther")->isVisible());
+  const auto* other = find<QTableView>("GridOther")->model();
+  EXPECT_EQ(other->data(other->index(1, 2)).toString().trimmed(), "0.250");
 }
 
 TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
