@@ -62,4 +62,10 @@ std::string other_table_words(const ChartContent& content) {
   return "The other table: " + zero_and_span(content.other.zero, content.other.span);
 }
 
+std::string other_table_title(TableKind kind, const std::string& ends) {
+  const std::string title = std::string("Table from the ") + label_of(model_choices, kind.model) +
+                            ", " + label_of(spacing_choices, kind.spacing) + " Inputs";
+  return ends.empty() ? title : title + ", ends " + ends;
+}
+
 }  // namespace fillmap::analysis

@@ -53,5 +53,9 @@ Chart error_chart(const Check& check);
 std::string zero_span_words(const Calculation& specified, const Check& check);
 // "The other table: Zero = 0.054, Span = 35.497"
 std::string other_table_words(const ChartContent& content);
+// Which table the other table is, in the words of the page's choices, as its report says it
+// under the tank's name: "Table from the exact geometry, optimal Inputs, ends DIN 28011". `ends`
+// is the Ends list's choice as the page shows it, empty for a tank without ends to choose.
+std::string other_table_title(TableKind kind, const std::string& ends);
 
 }  // namespace fillmap::analysis

@@ -135,5 +135,8 @@ struct ReportFigures {
   std::string span;
 };
 ReportFigures report_figures(const TankState& tank);
+// The same for a table as calculated, with its own ZERO and SPAN: a table of true volumes has
+// the true tank's, not those of the instrument's model that its tank state holds.
+ReportFigures report_figures(const Calculation& table);
 
 }  // namespace fillmap

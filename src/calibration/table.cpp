@@ -145,4 +145,11 @@ ReportFigures report_figures(const TankState& tank) {
           fixed_text(span_volume(tank))};
 }
 
+ReportFigures report_figures(const Calculation& table) {
+  ReportFigures figures = report_figures(table.tank);
+  figures.zero = table.zero;
+  figures.span = table.span;
+  return figures;
+}
+
 }  // namespace fillmap

@@ -16,7 +16,9 @@ class TCalibrationReport final : public Report {
   ReportDateTime QRSysData1;
   ReportLabel QRLabel7;
 
-  // Title band; the captions named QRLb... are set by the "&Report" handler.
+  // Title band; the captions named QRLb... are set by the "&Report" handler. The report of a
+  // table other than the specified one says which table it is above the tank's name.
+  ReportLabel QRLbTableTitle;
   ReportLabel QRLbTankShape;
   ReportLabel QRLbDiameter;
   ReportLabel QRLabel4;

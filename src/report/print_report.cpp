@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 
-#include "calibration/calibration.h"
 #include "calibration/table_description.h"
 
 namespace fillmap {
@@ -13,9 +12,8 @@ QString text_of(const std::string& text) { return QString::fromStdString(text); 
 
 }  // namespace
 
-void report_captions(TCalibrationReport& report, const TankState& tank,
-                     const ReportWindowTexts& texts) {
-  const ReportFigures figures = report_figures(tank);
+void report_captions(TCalibrationReport& report, const ReportFigures& figures,
+                     const ReportWindowTexts& texts, const std::string& table_title) {
   const auto length = [&](const QString& label, const std::string& value) {
     return label + " - " + text_of(value) + ' ' + texts.size_unit;
   };
@@ -25,6 +23,7 @@ void report_captions(TCalibrationReport& report, const TankState& tank,
   const auto unit_title = [](int column, const QString& unit) {
     return text_of(title_with_unit(column, unit.toStdString()));
   };
+  report.QRLbTableTitle.caption = text_of(table_title);
   report.QRLbTankShape.caption = text_of(tank_title(texts.tank_shape.toStdString()));
   report.QRLbDiameter.caption = length(texts.diameter, figures.diameter);
   report.QRLbLenCylinder.caption = length(texts.length_cyl, figures.length_cyl);
@@ -36,6 +35,11 @@ void report_captions(TCalibrationReport& report, const TankState& tank,
   report.QRLbSpan.caption = volume("SPAN - ", figures.span);
   report.QRLbHeight.caption = unit_title(height_column, texts.size_unit);
   report.QRLbVolume.caption = unit_title(volume_column, texts.volume_unit);
+}
+
+void report_captions(TCalibrationReport& report, const TankState& tank,
+                     const ReportWindowTexts& texts) {
+  report_captions(report, report_figures(tank), texts);
 }
 
 void print_report(const std::function<bool()>& calculate, const TankState& tank,

@@ -4,8 +4,9 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 
-#include "geometry/tank_state.h"
+#include "calibration/calibration.h"
 #include "report/calibration_report.h"
 
 namespace fillmap {
@@ -26,8 +27,12 @@ struct ReportWindowTexts {
   QString volume_unit;
 };
 
-// Writes every run-time caption of the report from the calculated `tank`, whatever the shape:
-// the dimensions a shape does not use read "0.000".
+// Writes every run-time caption of the report from `figures`, whatever the shape: the
+// dimensions a shape does not use read "0.000". `table_title` says which table a report of
+// another table than the specified one prints; the specified report has none.
+void report_captions(TCalibrationReport& report, const ReportFigures& figures,
+                     const ReportWindowTexts& texts, const std::string& table_title = {});
+// The specified report's captions, from the calculated `tank`.
 void report_captions(TCalibrationReport& report, const TankState& tank,
                      const ReportWindowTexts& texts);
 

@@ -105,6 +105,7 @@ void ChartPage::build() {
           [this] { run_handler([this] { copy_table(other_table()); }); });
   connect(BtnSaveOther, &QPushButton::clicked, this,
           [this] { run_handler([this] { save_table_as(this, other_table()); }); });
+  connect(BtnReportOther, &QPushButton::clicked, this, &ChartPage::reportRequested);
   PanelOther->hide();
 }
 
@@ -114,7 +115,8 @@ analysis::TableKind ChartPage::kind() const {
 
 void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   build();
-  content_ = analysis::chart_content(specified, offer_ends(specified.tank.tank_shape), kind());
+  const std::optional<Ends> ends = offer_ends(specified.tank.tank_shape);
+  content_ = analysis::chart_content(specified, ends, kind());
   shape_ = shape;
   const analysis::Check& check = content_.check;
 
@@ -142,6 +144,8 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   if (content_.other_table) {
     const Calculation& other = content_.other;
     TextOther->setText(text(analysis::other_table_words(content_)));
+    other_title_ = analysis::other_table_title(
+        kind(), ends ? EndsChoice->currentText().toStdString() : std::string());
     fill_store(TableOther, other.rows);
     for (int column = 0; column < static_cast<int>(other.columns.size()); ++column)
       DataSourceOther.setColumnTitle(column, text(other.columns[column]));
@@ -201,6 +205,18 @@ std::string ChartPage::chosen_ends_word() const {
 std::string ChartPage::ends() const { return ends_; }
 
 void ChartPage::set_ends(const std::string& word) { ends_ = word; }
+
+TCalibrationReport& ChartPage::other_report(const ReportWindowTexts& texts) {
+  report_captions(ReportOther, report_figures(content_.other), texts, other_title_);
+  return ReportOther;
+}
+
+void ChartPage::offer_changes(bool offered) {
+  // The page may not have been shown yet, and must not offer them when it first is.
+  build();
+  PanelChoices->setEnabled(offered);
+  BtnReportOther->setEnabled(offered);
+}
 
 TableTexts ChartPage::other_table() const {
   return content_.other.table_texts(shape_.toStdString());

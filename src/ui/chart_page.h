@@ -3,7 +3,8 @@
 // Output against the Input beside the true curve and the instrument's error across the level,
 // the figures in words, and the choices of the dished ends' proportions, of the volumes and of
 // the Inputs. A choice other than the instrument's model on even Inputs shows that other table
-// in a small grid to copy or save; the Output page and the report keep the specified table.
+// in a small grid to copy, save or print as a report of its own; the Output page and its report
+// keep the specified table.
 //
 // Everything shown comes ready from src/analysis; this page only draws it. Its components are
 // chart_page.ui's, made when the page is first shown.
@@ -13,6 +14,7 @@
 #include "analysis/chart_content.h"
 #include "calibration/table_formats.h"
 #include "platform/qt/data_source.h"
+#include "report/print_report.h"
 #include "store/my_dataset.h"
 #include "ui_chart_page.h"
 
@@ -33,9 +35,18 @@ class ChartPage : public QWidget, private Ui::ChartPage {
   std::string ends() const;
   void set_ends(const std::string& word);
 
+  // The report of the other table as the page shows it, with the window's `texts`.
+  TCalibrationReport& other_report(const ReportWindowTexts& texts);
+
+  // While a preview shows a table, the choices that would make the other table again wait, and
+  // so does "Report…".
+  void offer_changes(bool offered);
+
  Q_SIGNALS:
   // The user chose other ends, volumes or Inputs: the page is to be shown again.
   void choiceChanged();
+  // The user asked for the other table's report.
+  void reportRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -48,9 +59,11 @@ class ChartPage : public QWidget, private Ui::ChartPage {
   void ask_for_other_ends();
   TableTexts other_table() const;
 
-  // The other table and its grid's source.
+  // The other table, its grid's source and its report, which says which table it is.
   TMyDataSet TableOther;
   TDataSource DataSourceOther{TableOther};
+  TCalibrationReport ReportOther{TableOther};
+  std::string other_title_;
   QString shape_;
   std::string ends_;    // the ends' word chosen or opened; empty for the shape's first choice
   int ends_shape_ = 0;  // the shape whose ends the list offers

@@ -16,7 +16,6 @@
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
 #include "platform/scope_exit.h"
-#include "report/print_report.h"
 #include "ui/grid_cells.h"
 #include "ui/table_export.h"
 #include "widgets/form_layout.h"
@@ -137,6 +136,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect_handler(BtnCalculate, &QPushButton::clicked, this, &TForm1::calculate);
   connect_handler(BtnReport, &QPushButton::clicked, this, &TForm1::PrintClick);
   connect_handler(TabSheetChart, &ChartPage::choiceChanged, this, &TForm1::show_chart);
+  connect_handler(TabSheetChart, &ChartPage::reportRequested, this, &TForm1::PrintOtherClick);
   connect_handler(OpenTank1, &QAction::triggered, this, &TForm1::OpenTankClick);
   connect_handler(SaveTank1, &QAction::triggered, this, &TForm1::SaveTankClick);
   connect_handler(SaveTable1, &QAction::triggered, this, &TForm1::SaveTableClick);
@@ -231,30 +231,39 @@ void TForm1::show_chart() {
 }
 
 void TForm1::PrintClick() {
-  const ReportWindowTexts texts{GroupTankShapeItems->checkedButton()->text(),
-                                Lb_diameter->text(),
-                                Lb_length_cyl->text(),
-                                Lb_length_con->text(),
-                                Lb_angle->text(),
-                                Lb_min_signal->text(),
-                                Lb_max_signal->text(),
-                                SizeUnits->currentText(),
-                                VolumeUnits->currentText()};
-  print_report([this] { return run_calculation(TabSheetOutput); }, tank_, QuickRep1, texts,
-               [this] {
-                 offer_tank_changes(false);
-                 const ScopeExit offer_again([this] { offer_tank_changes(true); });
-                 dialogs().preview(QuickRep1, this);
-               });
+  print_report([this] { return run_calculation(TabSheetOutput); }, tank_, QuickRep1, report_texts(),
+               [this] { preview(QuickRep1); });
+}
+
+void TForm1::PrintOtherClick() { preview(TabSheetChart->other_report(report_texts())); }
+
+ReportWindowTexts TForm1::report_texts() const {
+  return {GroupTankShapeItems->checkedButton()->text(),
+          Lb_diameter->text(),
+          Lb_length_cyl->text(),
+          Lb_length_con->text(),
+          Lb_angle->text(),
+          Lb_min_signal->text(),
+          Lb_max_signal->text(),
+          SizeUnits->currentText(),
+          VolumeUnits->currentText()};
+}
+
+void TForm1::preview(const Report& report) {
+  offer_tank_changes(false);
+  const ScopeExit offer_again([this] { offer_tank_changes(true); });
+  dialogs().preview(report, this);
 }
 
 void TForm1::offer_tank_changes(bool offered) {
-  // While a preview shows the store, nothing may change the tank it shows: "&Report" opens no
-  // second preview, and the input page and the opening of tank files wait, so that neither a
-  // change of shape nor a calculation of other values changes the store under the preview.
+  // While a preview shows a store, nothing may change the tank or the table it shows: neither
+  // report opens a second preview, and the input page, the opening of tank files and the Chart
+  // page's choices wait, so that neither a change of shape, nor a calculation of other values,
+  // nor another kind of table changes the store under the preview.
   set_enabled({BtnReport, PanelInput}, offered);
   OpenTank1->setEnabled(offered);
   recent_tanks_->setEnabled(offered);
+  TabSheetChart->offer_changes(offered);
 }
 
 void TForm1::OpenTankClick() {

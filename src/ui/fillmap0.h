@@ -1,6 +1,7 @@
 #pragma once
 // The main window Form1: its five pages and menu, the calculation from "&Calculate" and from the
-// user's move to the output page, the shape panel of the input page, and the report button.
+// user's move to the output page, the shape panel of the input page, and the previews of the
+// reports of the specified table and of the Chart page's other table.
 
 #include <QMainWindow>
 #include <memory>
@@ -9,7 +10,7 @@
 #include "calibration/table_formats.h"
 #include "calibration/tank_file.h"
 #include "platform/qt/data_source.h"
-#include "report/calibration_report.h"
+#include "report/print_report.h"
 #include "store/my_dataset.h"
 #include "ui/about.h"
 #include "ui/recent_tanks.h"
@@ -54,6 +55,11 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   void calculate_chart();
   void show_chart();
   void PrintClick();
+  void PrintOtherClick();
+  // The window's texts that a report repeats.
+  ReportWindowTexts report_texts() const;
+  // Previews `report`, and offers no change of what it shows until the preview is closed.
+  void preview(const Report& report);
   void offer_tank_changes(bool offered);
 
   // The File menu and the grid's own commands.

@@ -166,6 +166,14 @@ inline constexpr std::array<Choice<Spacing>, 2> spacing_choices = {{
      "placed where the instrument's straight lines stray least from the real tank"},
 }};
 
+// The label of the choice of `value`.
+template <typename Value, std::size_t count>
+const char* label_of(const std::array<Choice<Value>, count>& choices, Value value) {
+  for (const Choice<Value>& choice : choices)
+    if (choice.value == value) return choice.label;
+  return "";
+}
+
 // The choice a word names; none for a word of no choice.
 template <typename Value, std::size_t count>
 std::optional<Value> choice_of_word(const std::array<Choice<Value>, count>& choices,

@@ -48,5 +48,29 @@ TEST(ChartWords, WriteEveryFigureWithTheDecimalSeparatorOfTheWindow) {
   EXPECT_EQ(other_table_words(content), "The other table: Zero = 0,054, Span = 35,497");
 }
 
+// The other table's title, as its report prints it, in the words the Chart page's lists show.
+TEST(OtherTableTitle, NamesTheVolumesTheInputsAndTheEndsChosen) {
+  const struct {
+    TableKind kind;
+    const char* ends;
+    const char* title;
+  } cases[] = {
+      {{Model::exact, Spacing::optimal},
+       "DIN 28011",
+       "Table from the exact geometry, optimal Inputs, ends DIN 28011"},
+      {{Model::instrument, Spacing::optimal},
+       "as on the Help page",
+       "Table from the instrument model, optimal Inputs, ends as on the Help page"},
+      {{Model::exact, Spacing::even},
+       "torispherical:0.8,0.1",
+       "Table from the exact geometry, even Inputs, ends torispherical:0.8,0.1"},
+      {{Model::exact, Spacing::even}, "", "Table from the exact geometry, even Inputs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(other_table_title(c.kind, c.ends), c.title);
+  }
+}
+
 }  // namespace
 }  // namespace fillmap::analysis

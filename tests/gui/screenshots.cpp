@@ -1,14 +1,16 @@
 // Pictures of the window as a person sees it, for looking at the layout: writes PNGs of every
 // page, the input page of each kind of shape, the output page after a calculation, the About
-// box, the calibration report of the start values as PDF and PNG, and the Chart page of the start
+// box, the calibration report of the start values as PDF and PNG, the Chart page of the start
 // values and of an inclined tank with hemispherical ends, the latter also with its table of true
-// volumes, into the folder given as the argument.
+// volumes, and an inclined tank with DIN 28011 heads with its table of true volumes on optimal
+// Inputs and that table's report as PDF and PNG, into the folder given as the argument.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,17 +31,20 @@ Widget* child(QWidget* window, const char* name) {
   return found;
 }
 
-// The real boxes, but the report's preview writes the report's files instead of opening.
+// The real boxes, but a report's preview writes the report's files, NAME.pdf and NAME.png,
+// instead of opening.
 class ReportFiles final : public fillmap::SystemDialogs {
  public:
-  explicit ReportFiles(const QDir& folder) : folder_(folder) {}
+  ReportFiles(const QDir& folder, const char* name)
+      : folder_(folder), name_(QString::fromLatin1(name)) {}
   void preview(const fillmap::Report& report, QWidget*) override {
-    fillmap::write_report_files(report, folder_.filePath(QStringLiteral("report.pdf")),
-                                folder_.filePath(QStringLiteral("report.png")));
+    fillmap::write_report_files(report, folder_.filePath(name_ + QStringLiteral(".pdf")),
+                                folder_.filePath(name_ + QStringLiteral(".png")));
   }
 
  private:
   const QDir& folder_;
+  const QString name_;
 };
 
 int take_pictures(const QDir& folder) {
@@ -79,10 +84,13 @@ int take_pictures(const QDir& folder) {
   if (!QTest::qWaitForWindowExposed(AboutBox)) qFatal("the About box was not shown");
   save(AboutBox, "about_box");
   // The report of the start values, written where the preview would open.
-  ReportFiles report_files(folder);
-  set_dialogs(&report_files);
-  child<QAbstractButton>(Form1, "BtnReport")->click();
-  set_dialogs(nullptr);
+  const auto print = [&](const char* button, const char* name) {
+    ReportFiles report_files(folder, name);
+    set_dialogs(&report_files);
+    child<QAbstractButton>(Form1, button)->click();
+    set_dialogs(nullptr);
+  };
+  print("BtnReport", "report");
 
   click_tab("TabSheetChart");
   save(Form1, "chart_page");
@@ -96,6 +104,19 @@ int take_pictures(const QDir& folder) {
   // The same tank's table of true volumes beside the charts.
   QTest::keyClick(child<QComboBox>(Form1, "VolumesChoice"), Qt::Key_Down);
   save(Form1, "chart_true_volumes");
+
+  // A tank with DIN 28011 heads, its table of true volumes on optimal Inputs with the side
+  // scrolled down to the table's buttons, and that table's report.
+  show_page("TabSheetInput");
+  choose_shape("ShapeShallowEnds");
+  child<QLineEdit>(Form1, "Ed_angle")->setText(QStringLiteral("30"));
+  click_tab("TabSheetChart");
+  for (const char* list : {"EndsChoice", "PointsChoice"})
+    QTest::keyClick(child<QComboBox>(Form1, list), Qt::Key_Down);
+  child<QScrollArea>(Form1, "ScrollSide")
+      ->ensureWidgetVisible(child<QWidget>(Form1, "BtnReportOther"));
+  save(Form1, "chart_optimal");
+  print("BtnReportOther", "report_other");
   return 0;
 }
 

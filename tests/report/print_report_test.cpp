@@ -113,6 +113,25 @@ TEST_F(PrintReportTest, CaptionsRepeatTheTankStateInTheChosenUnits) {
   }
 }
 
+// The Chart page's other table: true volumes on optimal Inputs for an inclined tank with
+// DIN 28011 heads. The report says which table it is, and its ZERO and SPAN are the true tank's
+// (as fillmap-table prints them for --model exact), not the instrument model's 0.000 and
+// 32710.320 liters that the calculated tank state holds.
+TEST_F(PrintReportTest, TheOtherTablesCaptionsNameItAndCarryItsOwnZeroAndSpan) {
+  view.volume_text = "liters";
+  calculate_other_report();
+
+  EXPECT_EQ(report.QRLbTableTitle.caption,
+            "Table from the exact geometry, optimal Inputs, ends DIN 28011");
+  EXPECT_EQ(report.QRLbTankShape.caption, "Cylindrical (shallow ends) tank");
+  EXPECT_EQ(report.QRLbDiameter.caption, "Diameter (d) - 2.000 meters");
+  EXPECT_EQ(report.QRLbAngle.caption, "Angle of inclination (x) - 30.000 degrees");
+  EXPECT_EQ(report.QRLbMaxSignal.caption, "Height (h2) - 6.732 meters");
+  EXPECT_EQ(report.QRLbZero.caption, "ZERO - 1.046 liters");
+  EXPECT_EQ(report.QRLbSpan.caption, "SPAN - 32997.290 liters");
+  EXPECT_EQ(report.QRLbVolume.caption, "Volume (liters)");
+}
+
 TEST_F(PrintReportTest, PreviewOpensOnlyAfterACalculationThatPassed) {
   enum class Outcome { preview, nothing, conversion_error, arithmetic_error };
   const struct {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include "analysis/chart_content.h"
 #include "calibration/calibration.h"
 #include "pdf_text.h"
 #include "recording_view.h"
@@ -35,6 +36,25 @@ class ReportFixture : public ::testing::Test {
   void calculate_report() {
     ASSERT_TRUE(calculate(view, table, tank));
     report_captions(report, tank, window_texts());
+  }
+
+  // What the Chart page's "Report…" does for its table of true volumes on optimal Inputs of a
+  // tank with DIN 28011 heads inclined by 30 degrees (d 2, L 10), in the view's units: the store
+  // holds that table, and the report its captions.
+  void calculate_other_report() {
+    tank.tank_shape = shape_shallow_ends;
+    view.texts[ParameterField::diameter] = "2";
+    view.texts[ParameterField::length_cyl] = "10";
+    view.texts[ParameterField::angle] = "30";
+    const Choice<Ends>& ends = shallow_end_choices[1];
+    const analysis::TableKind kind{Model::exact, Spacing::optimal};
+    const Calculation specified = fillmap::calculate(
+        {tank.tank_shape, view.texts, view.size_text, view.volume_text, ends.word});
+    ASSERT_TRUE(specified.passed());
+    const analysis::ChartContent content = analysis::chart_content(specified, ends.value, kind);
+    fill_store(table, content.other.rows);
+    report_captions(report, report_figures(content.other), window_texts(),
+                    analysis::other_table_title(kind, ends.label));
   }
 
   PdfText print() {

@@ -126,6 +126,27 @@ TEST_F(ReportLayoutTest, TwentySevenRowsAndTheSummaryFitOnePage) {
                       detail_top + 27 * row_height + 3.17});
 }
 
+// The Chart page's other table prints on the same page: its title line above the tank's name,
+// and every row of its store, Inputs of no even step included, at its place.
+TEST_F(ReportLayoutTest, TheOtherTablesTitleStandsAboveTheTankAndItsRowsBelow) {
+  calculate_other_report();
+  const PdfText pdf = print();
+  EXPECT_EQ(pdf.pages, 1);
+  expect_placed(pdf, {"Table from the exact geometry, optimal Inputs, ends DIN 28011",
+                      Anchor::centre, 105, title_top + 0.53});
+  expect_placed(pdf, {"Cylindrical (shallow ends) tank", Anchor::centre, 105, title_top + 5.29});
+  expect_rows(pdf, table, 17);
+}
+
+// The specified table's report has no title line: nothing prints between the page header and
+// the tank's name.
+TEST_F(ReportLayoutTest, TheSpecifiedReportPrintsNothingAboveTheTanksName) {
+  calculate_report();
+  for (const PdfWord& word : print().words)
+    EXPECT_FALSE(word.box.top() > title_top && word.box.top() < title_top + 5.29 - 0.5)
+        << word.text.toStdString() << " above the tank's name";
+}
+
 TEST_F(ReportLayoutTest, LinesRunAlongTheBandEdgesInsideTheirBands) {
   calculate_report();
   constexpr int dpi = 300;

@@ -120,6 +120,10 @@ class PagePrinter {
   }
 
   void draw(const ReportElement& element) {
+    // A caption left empty, such as the title line of the specified table's report, prints
+    // nothing, not even its white background.
+    const QString text = element.text(context_);
+    if (text.isEmpty()) return;
     const ElementPlace& place = element.place;
     // Unhinted glyphs measure the same at every resolution, so a text wraps alike on the
     // screen, in the PDF file and on paper.
@@ -127,8 +131,7 @@ class PagePrinter {
     font.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF metrics(font, painter_.device());
     QRectF box = map_.rect(place.box.translated(band_left_, top_));
-    const QStringList lines =
-        text_lines(element.text(context_), metrics, box.width(), place.word_wrap);
+    const QStringList lines = text_lines(text, metrics, box.width(), place.word_wrap);
     if (place.kind != ElementPlace::in_box) {
       qreal width = 0;
       for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
