@@ -12,6 +12,7 @@ ChartContent chart_content(const Calculation& specified, const std::optional<End
     content.refusal = specified.failure->message;
     kind.model = Model::exact;
   }
+  content.kind = kind;
   content.other_table = kind.model != Model::instrument || kind.spacing != Spacing::even;
   if (content.other_table) {
     // The specified table holds N + 2 rows: the two ends and N points.

@@ -14,7 +14,9 @@ namespace fillmap::analysis {
 struct ChartContent {
   Check check;
   CheckWords words;
-  // Whether the check is of another table than the specified one, and that table.
+  // The kind of the table checked; whether that is another table than the specified one, and
+  // that table.
+  TableKind kind;
   bool other_table = false;
   Calculation other;
   // Why the specified table is refused, when the instrument's model cannot resolve it; empty when

@@ -145,7 +145,7 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
     const Calculation& other = content_.other;
     TextOther->setText(text(analysis::other_table_words(content_)));
     other_title_ = analysis::other_table_title(
-        kind(), ends ? EndsChoice->currentText().toStdString() : std::string());
+        content_.kind, ends ? EndsChoice->currentText().toStdString() : std::string());
     fill_store(TableOther, other.rows);
     for (int column = 0; column < static_cast<int>(other.columns.size()); ++column)
       DataSourceOther.setColumnTitle(column, text(other.columns[column]));

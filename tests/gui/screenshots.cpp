@@ -117,6 +117,19 @@ int take_pictures(const QDir& folder) {
       ->ensureWidgetVisible(child<QWidget>(Form1, "BtnReportOther"));
   save(Form1, "chart_optimal");
   print("BtnReportOther", "report_other");
+
+  // Heights the instrument's single precision cannot tell apart: the Chart page says why its
+  // table is refused and shows the table of true volumes.
+  show_page("TabSheetInput");
+  choose_shape("ShapeSpherical");
+  for (const auto& [field, text] :
+       {std::pair{"Ed_diameter", "2"}, std::pair{"Ed_min_signal", "1.0000001"},
+        std::pair{"Ed_max_signal", "1.0000003"}})
+    child<QLineEdit>(Form1, field)->setText(QString::fromLatin1(text));
+  click_tab("TabSheetChart");
+  child<QScrollArea>(Form1, "ScrollSide")
+      ->ensureWidgetVisible(child<QWidget>(Form1, "TextZeroSpan"));
+  save(Form1, "chart_unresolved");
   return 0;
 }
 
