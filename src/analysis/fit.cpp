@@ -298,7 +298,8 @@ std::optional<std::vector<int>> best_nodes_under(const Chords& chords, int segme
   const auto at = [](auto& values, int step) -> auto& {
     return values[static_cast<std::size_t>(step)];
   };
-  // The walk's places a and b < a stand for these steps.
+  // The walk's places: its steps counted from the end it starts at. A chord between two places
+  // is the chord between their steps, lower first.
   const auto step_of = [&](int place) { return toward > 0 ? place : last - place; };
   const auto steps_of = [&](int a, int b) {
     return std::pair<int, int>{std::min(step_of(a), step_of(b)), std::max(step_of(a), step_of(b))};
