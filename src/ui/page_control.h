@@ -1,7 +1,12 @@
 #pragma once
-// A tab widget that tells the user's change of page from the program's: only a change made with
-// the mouse or the keyboard on the tabs raises userChangedPage. The calculation makes the output
-// page active itself, and must not be run again by doing so.
+// A tab widget that tells the user's change of page from the program's. The program changes the
+// page with setCurrentIndex or setCurrentWidget; every other change is the user's and raises
+// userChangedPage: a click or a key on the tabs, Ctrl+Tab on a page, a tab pressed by voice
+// control, switch access or a screen reader. The calculation makes the output page active itself,
+// and must not be run again by doing so.
+//
+// Assistive technology is offered the tabs as they are drawn: a hidden or disabled tab offers no
+// press, so that a page the program keeps to itself cannot be reached.
 
 #include <QTabWidget>
 
@@ -13,21 +18,19 @@ class PageControl : public QTabWidget {
  public:
   explicit PageControl(QWidget* parent = nullptr);
 
+  // The program's own changes of page. They hide QTabWidget's: a change made through a
+  // QTabWidget pointer is taken for the user's.
+  void setCurrentIndex(int index);
+  void setCurrentWidget(QWidget* page);
+
  Q_SIGNALS:
   // The user made the page at `index` the active one.
   void userChangedPage(int index);
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   class TabBar;
 
-  // Hands one input event to `deliver`; a page change it causes is the user's.
-  template <typename Deliver>
-  void as_user(Deliver deliver);
-
-  bool user_input_ = false;
+  bool program_change_ = false;
 };
 
 }  // namespace fillmap
