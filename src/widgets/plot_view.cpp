@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -84,14 +85,27 @@ void PlotView::setDecimalPoint(QChar point) {
   update();
 }
 
-void PlotView::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Base));
-  painter.setRenderHint(QPainter::Antialiasing);
+// Where everything of a chart stands at the widget's size: the ticks of both axes, the width of
+// the value labels, and the plot area, with the value title and labels to its left, the Input
+// labels and title and the legend below, room above and right for the labels that stand out at
+// its corners.
+struct PlotView::Layout {
+  AxisTicks across;  // the Input, 0 to 1
+  AxisTicks up;
+  int label_width = 0;
+  QRect area;
+
+  QPointF at(const QPointF& point) const {
+    return QPointF(
+        area.left() + (point.x() - across.first) / (across.last - across.first) * area.width(),
+        area.bottom() - (point.y() - up.first) / (up.last - up.first) * area.height());
+  }
+};
+
+std::optional<PlotView::Layout> PlotView::layout() const {
   const QFontMetrics metrics(font());
   const int line = metrics.height();
-
-  const AxisTicks across;  // the Input, 0 to 1
+  Layout layout;
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
   for (const PlotSeries& one : series_) {
@@ -101,39 +115,35 @@ void PlotView::paintEvent(QPaintEvent*) {
       high = std::max(high, point.y());
     }
   }
-  const AxisTicks up = low <= high ? round_ticks(low, high) : AxisTicks{};
-  const std::vector<double> across_values = tick_values(across);
-  const std::vector<double> up_values = tick_values(up);
-  int label_width = 0;
-  for (const double value : up_values)
-    label_width =
-        std::max(label_width, metrics.horizontalAdvance(tick_text(value, up, decimal_point_)));
-
-  // The plot area: the value title and labels to its left, the Input labels and title and the
-  // legend below, room above and right for the labels that stand out at its corners.
+  layout.up = low <= high ? round_ticks(low, high) : AxisTicks{};
+  for (const double value : tick_values(layout.up))
+    layout.label_width = std::max(
+        layout.label_width, metrics.horizontalAdvance(tick_text(value, layout.up, decimal_point_)));
   const int below = gap + line + gap + line + (legend_ ? gap + line : 0) + gap;
-  const QRect area(
-      QPoint(gap + line + gap + label_width + gap, gap + line / 2),
-      QPoint(
-          width() - 1 - metrics.horizontalAdvance(tick_text(1, across, decimal_point_)) / 2 - gap,
-          height() - 1 - below));
-  if (area.width() < 2 * line || area.height() < 2 * line) return;
-  const auto at = [&](const QPointF& point) {
-    return QPointF(
-        area.left() + (point.x() - across.first) / (across.last - across.first) * area.width(),
-        area.bottom() - (point.y() - up.first) / (up.last - up.first) * area.height());
-  };
+  layout.area = QRect(
+      QPoint(gap + line + gap + layout.label_width + gap, gap + line / 2),
+      QPoint(width() - 1 -
+                 metrics.horizontalAdvance(tick_text(1, layout.across, decimal_point_)) / 2 - gap,
+             height() - 1 - below));
+  if (layout.area.width() < 2 * line || layout.area.height() < 2 * line) return std::nullopt;
+  return layout;
+}
 
+void PlotView::paint_grid_and_axes(QPainter& painter, const Layout& layout) const {
+  const int line = QFontMetrics(font()).height();
+  const QRect& area = layout.area;
+  const std::vector<double> across_values = tick_values(layout.across);
+  const std::vector<double> up_values = tick_values(layout.up);
   const QColor text = palette().color(QPalette::Text);
   QColor grid = text;
   grid.setAlpha(40);
   painter.setPen(QPen(grid, 1));
   for (const double value : across_values) {
-    const double x = at({value, up.first}).x();
+    const double x = layout.at({value, layout.up.first}).x();
     painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
   }
   for (const double value : up_values) {
-    const double y = at({across.first, value}).y();
+    const double y = layout.at({layout.across.first, value}).y();
     painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
   }
   QColor frame = text;
@@ -143,14 +153,16 @@ void PlotView::paintEvent(QPaintEvent*) {
 
   painter.setPen(text);
   for (const double value : across_values) {
-    const double x = at({value, up.first}).x();
+    const double x = layout.at({value, layout.up.first}).x();
     painter.drawText(QRectF(x - area.width() / 2.0, area.bottom() + gap, area.width(), line),
-                     Qt::AlignHCenter | Qt::AlignTop, tick_text(value, across, decimal_point_));
+                     Qt::AlignHCenter | Qt::AlignTop,
+                     tick_text(value, layout.across, decimal_point_));
   }
   for (const double value : up_values) {
-    const double y = at({across.first, value}).y();
-    painter.drawText(QRectF(area.left() - gap - label_width, y - line / 2.0, label_width, line),
-                     Qt::AlignRight | Qt::AlignVCenter, tick_text(value, up, decimal_point_));
+    const double y = layout.at({layout.across.first, value}).y();
+    painter.drawText(
+        QRectF(area.left() - gap - layout.label_width, y - line / 2.0, layout.label_width, line),
+        Qt::AlignRight | Qt::AlignVCenter, tick_text(value, layout.up, decimal_point_));
   }
   painter.drawText(QRect(area.left(), area.bottom() + gap + line + gap, area.width(), line),
                    Qt::AlignHCenter | Qt::AlignTop, input_title_);
@@ -160,14 +172,16 @@ void PlotView::paintEvent(QPaintEvent*) {
   painter.drawText(QRect(-area.height() / 2, 0, area.height(), line),
                    Qt::AlignHCenter | Qt::AlignTop, value_title_);
   painter.restore();
+}
 
-  // The series, the first underneath; points may stand half over the area's edge.
+// The series, the first underneath; points may stand half over the area's edge.
+void PlotView::paint_series(QPainter& painter, const Layout& layout) const {
   painter.save();
-  painter.setClipRect(area.adjusted(-gap * 2, -gap * 2, gap * 2, gap * 2));
+  painter.setClipRect(layout.area.adjusted(-gap * 2, -gap * 2, gap * 2, gap * 2));
   for (const PlotSeries& one : series_) {
     QPolygonF drawn;
     for (const QPointF& point : one.points)
-      if (finite(point)) drawn << at(point);
+      if (finite(point)) drawn << layout.at(point);
     if (one.kind == PlotSeries::Kind::line) {
       painter.setPen(QPen(one.color, one.size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       painter.setBrush(Qt::NoBrush);
@@ -179,8 +193,12 @@ void PlotView::paintEvent(QPaintEvent*) {
     }
   }
   painter.restore();
+}
 
-  if (!legend_) return;
+// The series' names in a row along the bottom, each after its line or point.
+void PlotView::paint_legend(QPainter& painter) const {
+  const QFontMetrics metrics(font());
+  const int line = metrics.height();
   int legend_width = 0;
   for (const PlotSeries& one : series_)
     legend_width += legend_marker + gap + metrics.horizontalAdvance(one.name) + 3 * gap;
@@ -196,12 +214,23 @@ void PlotView::paintEvent(QPaintEvent*) {
       const double radius = std::min(one.size / 2, legend_marker / 2.0 - 2);
       painter.drawEllipse(QPointF(x + legend_marker / 2.0, middle), radius, radius);
     }
-    painter.setPen(text);
+    painter.setPen(palette().color(QPalette::Text));
     const int name_width = metrics.horizontalAdvance(one.name);
     painter.drawText(QRectF(x + legend_marker + gap, middle - line / 2.0, name_width, line),
                      Qt::AlignLeft | Qt::AlignVCenter, one.name);
     x += legend_marker + gap + name_width + 3 * gap;
   }
+}
+
+void PlotView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Base));
+  painter.setRenderHint(QPainter::Antialiasing);
+  const auto placed = layout();
+  if (!placed) return;
+  paint_grid_and_axes(painter, *placed);
+  paint_series(painter, *placed);
+  if (legend_) paint_legend(painter);
 }
 
 }  // namespace fillmap

@@ -10,6 +10,9 @@
 #include <QPointF>
 #include <QString>
 #include <QWidget>
+#include <optional>
+
+class QPainter;
 
 namespace fillmap {
 
@@ -53,6 +56,13 @@ class PlotView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  struct Layout;
+  // None when the widget is too small for a plot area.
+  std::optional<Layout> layout() const;
+  void paint_grid_and_axes(QPainter& painter, const Layout& layout) const;
+  void paint_series(QPainter& painter, const Layout& layout) const;
+  void paint_legend(QPainter& painter) const;
+
   QList<PlotSeries> series_;
   QString input_title_;
   QString value_title_;
