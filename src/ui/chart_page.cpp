@@ -1,5 +1,7 @@
 #include "ui/chart_page.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QHeaderView>
 
 #include "calibration/calibration.h"
@@ -37,6 +39,19 @@ void draw(PlotView* view, const analysis::Chart& chart, const QList<Look>& looks
     drawn.append(std::move(series));
   }
   view->plot(std::move(drawn), text(chart.input_title), text(chart.value_title), legend);
+}
+
+// "Save chart as…": a PNG picture, or an SVG drawing for a name ending in .svg.
+void save_chart_as(QWidget* parent, PlotView& chart) {
+  const QString title = QStringLiteral("Save chart as");
+  const QString path =
+      dialogs().save_file_name(parent, title, QDir::home().filePath(QStringLiteral("chart.png")),
+                               QStringLiteral("PNG pictures (*.png);;SVG drawings (*.svg)"));
+  if (path.isEmpty()) return;
+  QBuffer contents;
+  contents.open(QIODevice::WriteOnly);
+  chart.write(contents, path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive));
+  write_file(parent, title, "chart", path, contents.data().toStdString());
 }
 
 // Offers the choices in `box`: their labels, their words as the items' data and their meanings as
@@ -106,6 +121,9 @@ void ChartPage::build() {
   connect(BtnSaveOther, &QPushButton::clicked, this,
           [this] { run_handler([this] { save_table_as(this, other_table()); }); });
   connect(BtnReportOther, &QPushButton::clicked, this, &ChartPage::reportRequested);
+  for (PlotView* chart : {ChartOutput, ChartError})
+    connect(chart, &PlotView::saveRequested, this,
+            [this, chart] { run_handler([this, chart] { save_chart_as(this, *chart); }); });
   PanelOther->hide();
 }
 

@@ -1,7 +1,15 @@
 #include "widgets/plot_view.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPolygonF>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -69,6 +77,38 @@ AxisTicks round_ticks(double low, double high) {
 PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // Reached by Tab and by a click, so that Ctrl+C copies the chart in view.
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+bool PlotView::write(QIODevice& device, bool svg) {
+  if (!svg) return grab().toImage().save(&device, "PNG");
+  // The generator writes to a buffer first: it cannot say whether the device took everything.
+  QBuffer drawing;
+  QSvgGenerator generator;
+  generator.setOutputDevice(&drawing);
+  generator.setSize(size());
+  generator.setViewBox(rect());
+  generator.setTitle(accessibleName());
+  generator.setDescription(accessibleDescription());
+  render(&generator);
+  return device.write(drawing.data()) == drawing.data().size();
+}
+
+void PlotView::copy() { QGuiApplication::clipboard()->setImage(grab().toImage()); }
+
+void PlotView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("&Copy chart"), QKeySequence::Copy, this, &PlotView::copy);
+  menu.addAction(QStringLiteral("&Save chart as…"), this, &PlotView::saveRequested);
+  menu.exec(event->globalPos());
+}
+
+void PlotView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy))
+    copy();
+  else
+    QWidget::keyPressEvent(event);
 }
 
 void PlotView::plot(QList<PlotSeries> series, const QString& input_title,

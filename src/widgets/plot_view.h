@@ -1,6 +1,7 @@
 #pragma once
 // A chart that draws itself: lines and points over the normalized Input from 0 to 1, the values
-// up on round-number ticks, both axes titled and, when asked, a legend below. It shows what it
+// up on round-number ticks, both axes titled and, when asked, a legend below. It can be copied
+// as a picture and written as PNG or SVG. It shows what it
 // is given and nothing more, so the program needs no charting library, which would be loaded at
 // every start for a page most starts never show.
 
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <optional>
 
+class QIODevice;
 class QPainter;
 
 namespace fillmap {
@@ -52,8 +54,20 @@ class PlotView : public QWidget {
 
   QSize minimumSizeHint() const override { return {200, 120}; }
 
+  // Writes the chart as it stands, at its size, to `device`: as an SVG drawing, or as a PNG
+  // picture. False when the device takes less than all of it.
+  bool write(QIODevice& device, bool svg);
+  // Puts the chart's picture on the clipboard: Ctrl+C or "Copy chart" in its context menu.
+  void copy();
+
+ Q_SIGNALS:
+  // The user chose "Save chart as…" in the context menu: the owner asks where, then writes.
+  void saveRequested();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Layout;

@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "analysis/chart_content.h"
@@ -97,6 +101,31 @@ TEST_F(ChartPage, ATableTheModelCannotResolveIsRefusedButTheChartPageShowsTheTan
   ASSERT_TRUE(find("PanelOther")->isVisible());
   const auto* other = find<QTableView>("GridOther")->model();
   EXPECT_EQ(other->data(other->index(1, 2)).toString().trimmed(), "0.250");
+}
+
+// "Save chart as…" asks where and writes the chart there: a PNG picture of the chart's size, or
+// an SVG drawing; no name, no file.
+TEST_F(ChartPage, AChartIsSavedAsAPictureOrADrawing) {
+  click_tab("TabSheetChart");
+  auto* chart = find<PlotView>("ChartOutput");
+  const QTemporaryDir folder;
+  for (const char* name : {"chart.png", "chart.svg"}) {
+    SCOPED_TRACE(name);
+    dialogs.log.clear();
+    dialogs.file_path = folder.filePath(QString::fromLatin1(name));
+    Q_EMIT chart->saveRequested();
+    EXPECT_THAT(dialogs.log, ElementsAre("ask save Save chart as"));
+    QFile file(dialogs.file_path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray contents = file.readAll();
+    if (dialogs.file_path.endsWith(".svg"))
+      EXPECT_TRUE(contents.contains("<svg"));
+    else
+      EXPECT_EQ(QImage::fromData(contents, "PNG").size(), chart->size());
+  }
+  dialogs.file_path.clear();
+  Q_EMIT chart->saveRequested();
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
