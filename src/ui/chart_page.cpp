@@ -28,8 +28,8 @@ struct Look {
   double size;
 };
 
-// Draws `chart` with one look for each of its series.
-void draw(PlotView* view, const analysis::Chart& chart, const QList<Look>& looks, bool legend) {
+// Draws `chart` with one look for each of its series, named in a legend.
+void draw(PlotView* view, const analysis::Chart& chart, const QList<Look>& looks) {
   QList<PlotSeries> drawn;
   for (qsizetype i = 0; i < looks.size(); ++i) {
     const analysis::ChartSeries& one = chart.series.at(static_cast<std::size_t>(i));
@@ -38,7 +38,7 @@ void draw(PlotView* view, const analysis::Chart& chart, const QList<Look>& looks
     for (const Point& point : one.points) series.points.append(QPointF(point.input, point.value));
     drawn.append(std::move(series));
   }
-  view->plot(std::move(drawn), text(chart.input_title), text(chart.value_title), legend);
+  view->plot(std::move(drawn), text(chart.input_title), text(chart.value_title), true);
 }
 
 // "Save chart as…": a PNG picture, or an SVG drawing for a name ending in .svg.
@@ -153,10 +153,9 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   draw(ChartOutput, analysis::output_chart(check),
        {{Kind::line, QColor(150, 190, 240), 4},
         {Kind::line, QColor(27, 58, 92), 1.5},
-        {Kind::points, QColor(242, 142, 43), 7}},
-       true);
+        {Kind::points, QColor(242, 142, 43), 7}});
   draw(ChartError, analysis::error_chart(check),
-       {{Kind::line, QColor(42, 120, 212), 1.5}, {Kind::points, QColor(214, 39, 40), 9}}, false);
+       {{Kind::line, QColor(42, 120, 212), 1.5}, {Kind::points, QColor(214, 39, 40), 9}});
 
   PanelOther->setVisible(content_.other_table);
   if (content_.other_table) {
