@@ -127,6 +127,30 @@ void ChartPage::build() {
   PanelOther->hide();
 }
 
+// The charts in the page's colours, so that they read in a light and in a dark desktop alike: the
+// instrument's lines in the text's colour over the true curve, drawn wide and pale in the
+// highlight's so that both stay in sight where they nearly meet; the error in the highlight's
+// colour; the table's points and the largest error in an orange and a red that stand out on
+// either background.
+void ChartPage::draw_charts() {
+  const QPalette& colours = palette();
+  QColor true_curve = colours.color(QPalette::Highlight);
+  true_curve.setAlpha(110);
+  using Kind = PlotSeries::Kind;
+  draw(ChartOutput, analysis::output_chart(content_.check),
+       {{Kind::line, true_curve, 4},
+        {Kind::line, colours.color(QPalette::Text), 1.5},
+        {Kind::points, QColor(242, 142, 43), 7}});
+  draw(ChartError, analysis::error_chart(content_.check),
+       {{Kind::line, colours.color(QPalette::Highlight), 1.5},
+        {Kind::points, QColor(228, 50, 50), 9}});
+}
+
+void ChartPage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && ChartOutput != nullptr) draw_charts();
+}
+
 analysis::TableKind ChartPage::kind() const {
   return {chosen(VolumesChoice, model_choices), chosen(PointsChoice, spacing_choices)};
 }
@@ -147,15 +171,7 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   for (const std::string& sentence : content_.words.advice) advice << text(sentence);
   TextAdvice->setText(advice.join('\n'));
 
-  // The true curve drawn wide under the instrument's lines, so that both stay in sight where
-  // they nearly meet.
-  using Kind = PlotSeries::Kind;
-  draw(ChartOutput, analysis::output_chart(check),
-       {{Kind::line, QColor(150, 190, 240), 4},
-        {Kind::line, QColor(27, 58, 92), 1.5},
-        {Kind::points, QColor(242, 142, 43), 7}});
-  draw(ChartError, analysis::error_chart(check),
-       {{Kind::line, QColor(42, 120, 212), 1.5}, {Kind::points, QColor(214, 39, 40), 9}});
+  draw_charts();
 
   PanelOther->setVisible(content_.other_table);
   if (content_.other_table) {

@@ -50,9 +50,12 @@ class ChartPage : public QWidget, private Ui::ChartPage {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A change of the desktop's colours redraws the charts in them.
+  void changeEvent(QEvent* event) override;
 
  private:
   void build();
+  void draw_charts();
   analysis::TableKind kind() const;
   std::optional<Ends> offer_ends(int shape);
   std::string chosen_ends_word() const;  // empty for the first choice

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -101,6 +102,18 @@ int take_pictures(const QDir& folder) {
     child<QLineEdit>(Form1, field)->setText(QString::fromLatin1(text));
   click_tab("TabSheetChart");
   save(Form1, "chart_inclined");
+  // The same page in a dark desktop's colours.
+  const QPalette light = QApplication::palette();
+  QPalette dark(QColor(45, 45, 48), QColor(30, 30, 32));
+  dark.setColor(QPalette::Text, QColor(225, 225, 225));
+  dark.setColor(QPalette::WindowText, QColor(225, 225, 225));
+  dark.setColor(QPalette::ButtonText, QColor(225, 225, 225));
+  dark.setColor(QPalette::Highlight, QColor(70, 150, 230));
+  for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    dark.setColor(QPalette::Disabled, role, QColor(130, 130, 132));
+  QApplication::setPalette(dark);
+  save(Form1, "chart_dark");
+  QApplication::setPalette(light);
   // The same tank's table of true volumes beside the charts.
   QTest::keyClick(child<QComboBox>(Form1, "VolumesChoice"), Qt::Key_Down);
   save(Form1, "chart_true_volumes");

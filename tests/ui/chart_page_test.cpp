@@ -128,6 +128,20 @@ TEST_F(ChartPage, AChartIsSavedAsAPictureOrADrawing) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
+// The charts take the desktop's colours, also when they change while the page shows.
+TEST_F(ChartPage, ChartsAreDrawnInThePagesColours) {
+  click_tab("TabSheetChart");
+  QWidget* chart_page = page("TabSheetChart");
+  QPalette colours = chart_page->palette();
+  colours.setColor(QPalette::Text, QColor(225, 225, 225));
+  colours.setColor(QPalette::Highlight, QColor(70, 150, 230));
+  chart_page->setPalette(colours);
+  const auto& output = find<PlotView>("ChartOutput")->series();
+  EXPECT_EQ(output.at(1).color, QColor(225, 225, 225));             // the instrument's lines
+  EXPECT_EQ(output.at(0).color.rgb(), QColor(70, 150, 230).rgb());  // the true curve, pale
+  EXPECT_EQ(find<PlotView>("ChartError")->series().at(0).color, QColor(70, 150, 230));
+}
+
 TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
   click_tab("TabSheetInput");
   choose("ShapeHemisphericalEnds");
