@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 
 #include "analysis/chart_content.h"
 #include "calibration/calibration.h"
@@ -179,8 +180,12 @@ TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
   EXPECT_EQ(text("TextErrors"), QString::fromStdString(content.words.model_error + '\n' +
                                                        content.words.interpolation_error));
   EXPECT_EQ(text("TextAdvice").split('\n').size(), 3);
-  for (const char* chart : {"ChartOutput", "ChartError"})
+  // A screen reader hears each chart by what it shows, then its figures.
+  for (const auto& [chart, name] : {std::pair{"ChartOutput", "Output against Input"},
+                                    std::pair{"ChartError", "Instrument's error"}}) {
+    EXPECT_EQ(find(chart)->accessibleName(), QString::fromUtf8(name)) << chart;
     EXPECT_FALSE(find(chart)->accessibleDescription().isEmpty()) << chart;
+  }
 }
 
 TEST_F(ChartPage, AnotherTableIsShownBesideTheChartsAndCopiedAsTheToolPrintsIt) {
