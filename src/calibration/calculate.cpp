@@ -131,9 +131,11 @@ std::optional<CalculationFailure> unresolved_table(const Calculation& outcome) {
            (row > 0 && outcome.rows[row - 1].output - output > printed_digit);
   }
   if (!coarse && !lost) return std::nullopt;
-  const char* way_out =
-      " for the instrument's single precision: its table would be wrong. The table from true "
-      "geometry is right: fillmap-table --model exact, or the Chart page.";
+  const std::string way_out =
+      std::string(
+          " for the instrument's single precision: its table would be wrong. The table "
+          "from true geometry is right: fillmap-table --model ") +
+      word_of(model_choices, Model::exact) + ", or the Chart page.";
   const bool angle_at_fault =
       !coarse && uses(tank.tank_shape, ParameterField::angle) && tank.angle > 0;
   if (angle_at_fault)

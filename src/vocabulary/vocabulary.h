@@ -166,11 +166,17 @@ inline constexpr std::array<Choice<Spacing>, 2> spacing_choices = {{
      "placed where the instrument's straight lines stray least from the real tank"},
 }};
 
-// The label of the choice of `value`.
+// The label and the word of the choice of `value`; empty for a value not among the choices.
 template <typename Value, std::size_t count>
 const char* label_of(const std::array<Choice<Value>, count>& choices, Value value) {
   for (const Choice<Value>& choice : choices)
     if (choice.value == value) return choice.label;
+  return "";
+}
+template <typename Value, std::size_t count>
+const char* word_of(const std::array<Choice<Value>, count>& choices, Value value) {
+  for (const Choice<Value>& choice : choices)
+    if (choice.value == value) return choice.word;
   return "";
 }
 
