@@ -14,9 +14,6 @@
 
 namespace fillmap::analysis {
 
-namespace {
-
-// The table's points as the instrument takes them: Input and Output as printed.
 std::vector<Point> printed_points(const Calculation& table) {
   std::vector<Point> points;
   for (const TableRow& row : table.rows)
@@ -24,8 +21,6 @@ std::vector<Point> printed_points(const Calculation& table) {
                       static_cast<double>(StrToFloat(row.texts[output_column]))});
   return points;
 }
-
-}  // namespace
 
 void put_volumes(Calculation& table, const std::vector<float>& row_inputs,
                  const VolumeCurve& curve) {

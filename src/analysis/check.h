@@ -69,6 +69,9 @@ struct VolumeCurve {
 void put_volumes(Calculation& table, const std::vector<float>& row_inputs,
                  const VolumeCurve& curve);
 
+// A table's points as the instrument takes them: Input and Output as printed.
+std::vector<Point> printed_points(const Calculation& table);
+
 // The tank of a calculation that passed, and its tables.
 class TankCheck {
  public:
