@@ -113,6 +113,9 @@ Json tank_object(std::string_view contents) {
     object = Json::parse(contents);
   } catch (const Json::parse_error& error) {
     throw TankFileError("it is not JSON (error at byte " + std::to_string(error.byte) + ")");
+  } catch (const Json::out_of_range&) {
+    // JSON writes numbers of any size; one beyond the double's range cannot be read.
+    throw TankFileError("it holds a number too large to read");
   }
   if (!object.is_object() || !object.contains(format_key))
     throw TankFileError("it is not a FILLMAP tank");

@@ -7,19 +7,12 @@
 
 #include <string>
 
+#include "complaint.h"
+
 namespace fillmap {
 namespace {
 
-// What reading the contents complains of.
-template <typename Read>
-std::string complaint(Read read, const std::string& contents) {
-  try {
-    read(contents);
-  } catch (const TankFileError& error) {
-    return error.what();
-  }
-  return "read without complaint";
-}
+using testing::complaint;
 
 TEST(TankFile, EveryShapeReadsBackAsWritten) {
   for (int shape = 0; shape < 6; ++shape) {
@@ -67,6 +60,7 @@ TEST(TankFile, RefusesBrokenFilesSayingWhatIsWrong) {
       {"", "it is not JSON (error at byte 1)"},
       {R"({"fillmap": 1, "shape": 2)", "it is not JSON (error at byte 26)"},
       {"[1, 2]", "it is not a FILLMAP tank"},
+      {R"({"fillmap": 1, "colour": -1e400})", "it holds a number too large to read"},
       {R"({"shape": 2})", "it is not a FILLMAP tank"},
       {R"({"fillmap": "1"})", "\"fillmap\" must be a format number from 1"},
       {R"({"fillmap": 0})", "\"fillmap\" must be a format number from 1"},
@@ -89,7 +83,7 @@ TEST(TankFile, RefusesBrokenFilesSayingWhatIsWrong) {
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.contents);
-    EXPECT_EQ(complaint(read_tank, c.contents), c.problem);
+    EXPECT_EQ(complaint<TankFileError>([&] { read_tank(c.contents); }), c.problem);
   }
 }
 
@@ -159,9 +153,8 @@ TEST(TankFile, RefusesAFillOfTheWrongKinds) {
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.contents);
-    EXPECT_EQ(
-        complaint(read_tank_file, std::string(R"({"fillmap": 1, "fill": )") + c.contents + "}"),
-        c.problem);
+    const std::string contents = std::string(R"({"fillmap": 1, "fill": )") + c.contents + "}";
+    EXPECT_EQ(complaint<TankFileError>([&] { read_tank_file(contents); }), c.problem);
   }
 }
 
