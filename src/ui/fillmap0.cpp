@@ -272,10 +272,10 @@ void TForm1::OpenTankClick() {
 }
 
 void TForm1::open_tank(const QString& path) {
-  TankTexts tank;
+  TankFile file;
   try {
     const QByteArray contents = read_whole_file(path);
-    tank = read_tank(
+    file = read_tank_file(
         std::string_view(contents.constData(), static_cast<std::size_t>(contents.size())));
   } catch (const TankFileError& error) {
     dialogs().warning_box(
@@ -284,6 +284,8 @@ void TForm1::open_tank(const QString& path) {
             "open", "tank file", QDir::toNativeSeparators(path).toStdString(), error.what())));
     return;
   }
+  const TankTexts& tank = file.tank;
+  fill_ = std::move(file.fill);
   // The shape panel runs once, also for the shape already chosen, so that no result of another
   // tank stays on the output page.
   QAbstractButton* item = GroupTankShapeItems->button(tank.shape);
@@ -309,7 +311,7 @@ void TForm1::SaveTankClick() {
       recent_tanks_->paths().value(0, QDir::home().filePath(QStringLiteral("tank.fillmap")));
   const QString path = dialogs().save_file_name(this, title, suggested, tank_files);
   if (!path.isEmpty() &&
-      write_file(this, title, "tank file", path, tank_file_contents(tank_texts())))
+      write_file(this, title, "tank file", path, tank_file_contents(TankFile{tank_texts(), fill_})))
     recent_tanks_->add(path);
 }
 

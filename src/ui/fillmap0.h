@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 #include "calibration/calibration.h"
 #include "calibration/table_formats.h"
@@ -94,6 +95,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // The calibration report over Table1, which "&Report" fills and previews.
   TCalibrationReport QuickRep1{Table1};
   RecentTanks* recent_tanks_ = nullptr;
+  // The measured fill of the tank file last opened, saved with the tank so that no file loses it.
+  std::optional<FillTexts> fill_;
   std::unique_ptr<TAboutBox> about_box_;
 };
 

@@ -83,6 +83,25 @@ TEST_F(TankFiles, EveryShapeOpensAsItWasSaved) {
   EXPECT_THAT(dialogs.log, ::testing::Each(::testing::StartsWith("ask ")));
 }
 
+// A tank opened with its measured fill keeps it when saved again, under any name.
+TEST_F(TankFiles, AMeasuredFillIsKeptWhenTheTankIsSavedAgain) {
+  write("measured.fillmap",
+        R"({"fillmap": 1, "shape": 2, "diameter": "2", "length": "6", "fill": {"columns": )"
+        R"(["level", "added"], "rows": [["0.2", "1000"], ["0.4", "1100"]], "settings": )"
+        R"({"fit": "monotone"}}})");
+  open_tank("measured.fillmap");
+  enter("Ed_length_cyl", "7");
+  save_tank("again.fillmap");
+  QFile file(path("again.fillmap"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const TankFile saved = read_tank_file(file.readAll().toStdString());
+  EXPECT_EQ(saved.tank.fields.at(ParameterField::length_cyl), "7");
+  ASSERT_TRUE(saved.fill);
+  EXPECT_THAT(saved.fill->rows,
+              ElementsAre(ElementsAre("0.2", "1000"), ElementsAre("0.4", "1100")));
+  EXPECT_EQ(saved.fill->settings.at("fit"), "monotone");
+}
+
 TEST_F(TankFiles, TheEndsOpenInTheChartPagesListAndAreSavedWhenChosen) {
   struct Case {
     const char* contents;
