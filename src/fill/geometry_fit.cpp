@@ -112,7 +112,7 @@ class GeometryModel {
   // among offsets across their bounds. The offset and the heel nearly trade for each other
   // where the cross-section is constant, and a level pushed past the tank's bottom or top
   // flattens the cost, so that a local solver started from an offset of 0 can settle in the
-  // wrong valley; the scan finds the right one for about a thousand volumes.
+  // wrong valley; the scan finds the right one for about two thousand volumes.
   std::vector<double> start() const {
     std::vector<double> x = {0, 0};
     for (const Dimension dimension : free_) {

@@ -240,13 +240,13 @@ TEST(GeometryFit, AHeelOfNothingEndsAtItsBoundWithoutAStandardError) {
   EXPECT_GT(parameter(fit, "level_offset").standard_error, 0);
 }
 
-// A flat-ended horizontal tank of 4 m by 10 m with a heating pipe of 0.4 m along its length,
+// A flat-ended horizontal tank of 4 m by 10 m with a heating pipe of 0.5 m along its length,
 // 0.15 m above the bottom: its true volume is the tank's less the pipe's. The instrument's
 // signals stand at 0.4 and 3.6 m; the fill is read 40 times to +-3 mm.
 class PipeTankFill : public ::testing::Test {
  protected:
   const exact::Tank shell{shape_flat_ends, 4, 10, 0, 0, std::nullopt};
-  const exact::Tank pipe{shape_flat_ends, 0.4, 10, 0, 0, std::nullopt};
+  const exact::Tank pipe{shape_flat_ends, 0.5, 10, 0, 0, std::nullopt};
   const analysis::TrueTank nominal = nominal_tank(shell, 0.4, 3.6);
   const TrueFill truth{
       [this](double height) {
