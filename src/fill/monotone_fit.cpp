@@ -55,9 +55,8 @@ FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Read
   // The curve's slope at each end is one-sided, which needs two points beyond each end's own.
   constexpr std::size_t least_points = 4;
   if (pools.size() < least_points)
-    throw FitError("The readings pool into " + std::to_string(pools.size()) +
-                   " rising points; the monotone fit needs at least " +
-                   std::to_string(least_points) + ".");
+    throw FitError("The monotone fit needs at least " + std::to_string(least_points) +
+                   " rising points; the readings pool into " + std::to_string(pools.size()) + ".");
   std::vector<double> levels, volumes;
   for (const Pool& pool : pools) {
     levels.push_back(pool.level());

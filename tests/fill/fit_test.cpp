@@ -39,6 +39,17 @@ FitSettings geometry_settings(std::vector<Dimension> free, double level_noise) {
   return {FitMode::geometry, std::move(free), level_noise};
 }
 
+// What a refusal says, or "" when there is none.
+template <typename Call>
+std::string refusal(const Call& call) {
+  try {
+    call();
+  } catch (const FitError& error) {
+    return error.what();
+  }
+  return "";
+}
+
 const Parameter& parameter(const Fit& fit, const std::string& name) {
   for (const Parameter& p : fit.parameters)
     if (p.name == name) return p;
@@ -305,18 +316,17 @@ TEST(MonotoneFit, ReadingsOfSeveralRunsAtOneLevelPoolIntoOnePoint) {
 
 TEST(MonotoneFit, RefusesLevelsOutsideTheFillAndTooFewRisingPoints) {
   const Fit fit = fit_fill(upright, falling_once(), {FitMode::monotone, {}, 0.005});
-  try {
-    fit.volume_at(6.5);
-    FAIL() << "no refusal";
-  } catch (const FitError& error) {
-    EXPECT_STREQ(error.what(), "The measured fill covers the levels from 1.000 to 6.000 only.");
-  }
+  EXPECT_EQ(refusal([&] { fit.volume_at(6.5); }),
+            "The measured fill covers the levels from 1.000 to 6.000 only.");
   const std::vector<Reading> falling = {{1, 10, false, ""},
                                         {2, 30, false, ""},
                                         {3, 20, false, ""},
                                         {4, 25, false, ""},
                                         {5, 26, false, ""}};
-  EXPECT_THROW(fit_fill(upright, falling, {FitMode::monotone, {}, 0.005}), FitError);
+  EXPECT_EQ(refusal([&] {
+              fit_fill(upright, falling, {FitMode::monotone, {}, 0.005});
+            }),
+            "The monotone fit needs at least 4 rising points; the readings pool into 3.");
 }
 
 TEST(FitFill, RefusesWhatItCannotFitInOneSentence) {
@@ -359,12 +369,7 @@ TEST(FitFill, RefusesWhatItCannotFitInOneSentence) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      fit_fill(nominal_tank(c.shape), c.readings, c.settings);
-      ADD_FAILURE() << "no refusal";
-    } catch (const FitError& error) {
-      EXPECT_STREQ(error.what(), c.message);
-    }
+    EXPECT_EQ(refusal([&] { fit_fill(nominal_tank(c.shape), c.readings, c.settings); }), c.message);
   }
 }
 
