@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/fit.h"
+#include "complaint.h"
 #include "fill/planner.h"
 #include "synthetic_fill.h"
 
@@ -39,16 +40,7 @@ FitSettings geometry_settings(std::vector<Dimension> free, double level_noise) {
   return {FitMode::geometry, std::move(free), level_noise};
 }
 
-// What a refusal says, or "" when there is none.
-template <typename Call>
-std::string refusal(const Call& call) {
-  try {
-    call();
-  } catch (const FitError& error) {
-    return error.what();
-  }
-  return "";
-}
+std::string refusal(const auto& call) { return testing::complaint<FitError>(call); }
 
 const Parameter& parameter(const Fit& fit, const std::string& name) {
   for (const Parameter& p : fit.parameters)

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "complaint.h"
 #include "fill/fit.h"
 
 namespace fillmap::fill {
@@ -82,13 +83,8 @@ TEST(PlanFill, RefusesTooFewOrTooManySteps) {
   const analysis::TrueTank sphere = tank_of({0, 3, 0, 0, 0, {}});
   for (const int steps : {min_planned_steps - 1, max_planned_steps + 1}) {
     SCOPED_TRACE(steps);
-    try {
-      plan_fill(sphere, steps);
-      ADD_FAILURE() << "no refusal";
-    } catch (const FitError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "A fill is planned in 3 to 200 steps, not " + std::to_string(steps) + ".");
-    }
+    EXPECT_EQ(testing::complaint<FitError>([&] { plan_fill(sphere, steps); }),
+              "A fill is planned in 3 to 200 steps, not " + std::to_string(steps) + ".");
   }
 }
 
