@@ -1,0 +1,103 @@
+#pragma once
+// The tank as a measured fill shows it. Liquid is added in metered batches and the instrument's
+// level is read after each; the fits find the curve of volume over the instrument's level that
+// the readings describe, from which the instrument's table is made.
+//
+// The geometry fit takes the calculated tank as its start and fits the instrument's zero above
+// the table's datum (level_offset, size units), the liquid in the tank before the first batch
+// (heel, volume units) and, on request, the tank's dimensions: each reading is modelled as
+// V(level + level_offset) * unit_factor - heel = volume, V the true geometry. The monotone fit
+// is for tanks the geometry cannot describe (an inner pipe, a dent): the rising curve nearest to
+// the readings, joined smoothly.
+//
+// Residuals are levels: a reading's volume less the fitted one, divided by the liquid surface's
+// area there, so that every reading weighs by the instrument's level noise.
+
+#include <array>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis/true_tank.h"
+#include "fill/reading.h"
+#include "vocabulary/vocabulary.h"
+
+namespace fillmap::fill {
+
+// A fit the readings or the settings do not allow, or one that fails; one sentence for the user.
+class FitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class FitMode { geometry, monotone };
+inline constexpr std::array<Choice<FitMode>, 2> fit_mode_choices = {{
+    {FitMode::geometry, "geometry", "geometry", "the tank's dimensions fitted to the readings"},
+    {FitMode::monotone, "monotone", "monotone",
+     "a rising curve through the readings, for a tank its dimensions do not describe"},
+}};
+
+// The dimensions the geometry fit may free, each only where the tank has it: the length of a
+// cylinder, the angle of shapes 2 to 5, the cone under an upright cylinder that has one.
+enum class Dimension { diameter, length, angle, cone };
+inline constexpr std::array<Choice<Dimension>, 4> dimension_choices = {{
+    {Dimension::diameter, "diameter", "diameter", "diameter d"},
+    {Dimension::length, "length", "length", "length of cylinder L"},
+    {Dimension::angle, "angle", "angle", "angle of inclination, degrees"},
+    {Dimension::cone, "cone", "cone", "length of cone L1"},
+}};
+
+struct FitSettings {
+  FitMode mode = FitMode::geometry;
+  std::vector<Dimension> free;
+  double level_noise = 0.005;  // size units: beyond it a residual counts linearly
+};
+
+// A fitted parameter: "level_offset", "heel", or a dimension by its word (the angle in degrees).
+// The standard error is NaN for a parameter that ends at one of its bounds (dimensions within
+// 20 % of the nominal, the angle from 0 to 89.9 degrees, the offset within 10 % of the tank's
+// height H, the heel from 0 to the full tank) or that the readings do not determine.
+struct Parameter {
+  std::string name;
+  double nominal = 0, fitted = 0, standard_error = 0;
+};
+
+// A reading beside the fitted curve. The residuals are the reading's volume less the fitted
+// one: as a volume, as that volume's level (divided by the surface's area) and in % of the full
+// tank. An excluded reading beyond the levels of the monotone fit's curve has NaN for them.
+struct FittedRow {
+  double level = 0, volume = 0, fitted_volume = 0;
+  double residual_volume = 0, residual_level = 0, residual_pct = 0;
+  bool excluded = false;
+};
+
+inline constexpr const char* geometry_verdict =
+    "The geometry does not describe this tank; try the monotone fit.";
+
+struct Fit {
+  FitMode mode = FitMode::geometry;
+  std::vector<Parameter> parameters;  // none for the monotone fit
+  std::vector<FittedRow> rows;        // every reading, the excluded ones too
+  // Over the readings fitted; the largest of their sizes.
+  double rms_level = 0, max_level = 0, rms_pct = 0, max_pct = 0;
+  // geometry_verdict when the geometry fit's level residuals exceed twice the level noise (RMS).
+  std::string verdict;
+  double full_volume = 0;  // of the fitted tank, or the nominal one for the monotone fit
+  // The instrument's levels where the curve is known: the fitted tank's lowest and highest
+  // point, or the lowest and highest of the monotone fit's pooled readings.
+  double lowest_level = 0, highest_level = 0;
+  // What the tank holds at an instrument's level, volume units. The geometry fit counts the
+  // heel in; the monotone fit knows no heel and counts from the first batch. Outside its levels
+  // the monotone fit raises FitError.
+  std::function<double(double level)> volume_at;
+};
+
+// Fits the readings. Refuses (FitError) fewer than 4 readings to fit, more free parameters than
+// the readings determine, a dimension the tank does not have, a level to fit outside the
+// calculated tank (the instrument's zero at its datum), and a fit that does not converge.
+Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> readings,
+             const FitSettings& settings);
+
+}  // namespace fillmap::fill

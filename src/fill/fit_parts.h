@@ -1,0 +1,34 @@
+#pragma once
+// The two fits as fit_fill takes them: each finds its curve from the readings fitted, and
+// fit_fill sets every reading beside it.
+
+#include <functional>
+#include <span>
+
+#include "fill/fit.h"
+
+namespace fillmap::fill::detail {
+
+struct FittedCurve {
+  Fit fit;  // without its rows, their figures and the verdict
+  // The fitted volume since the first batch at a level, and the curve's slope there (volume
+  // units per size unit); NaN where the curve is not known.
+  std::function<double(double level)> logged_volume;
+  std::function<double(double level)> slope;
+  double least_slope = 0;  // see level_residual
+};
+
+FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
+                         const FitSettings& settings);
+FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted);
+
+// A volume residual as a level: divided by the curve's slope, which is taken as at least
+// `least_slope`, a small part of the tank's mean area, so that a reading where the curve runs
+// flat (at the tank's very bottom or top, or past them while the fit tries an offset) weighs a
+// great deal but not without bound.
+double level_residual(double residual_volume, double slope, double least_slope);
+
+// The least slope for a curve whose mean slope, volume over height, is `mean_slope`.
+double least_slope_of(double mean_slope);
+
+}  // namespace fillmap::fill::detail

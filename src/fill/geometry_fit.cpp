@@ -1,0 +1,282 @@
+// The geometry fit: the calculated tank's few unknowns fitted to the readings by bounded least
+// squares on the true geometry.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "exact/exact.h"
+#include "fill/fit_parts.h"
+#include "fill/least_squares.h"
+
+namespace fillmap::fill::detail {
+
+namespace {
+
+constexpr double degree = std::numbers::pi / 180;
+constexpr double max_angle = 89.9 * degree;
+constexpr double dimension_play = 0.2;  // of the nominal dimension, either way
+constexpr double offset_play = 0.1;     // of the tank's height H, either way
+
+// Each dimension's place in the true tank and the field that says whether a shape has it, in
+// the order of Dimension.
+struct DimensionField {
+  double exact::Tank::*member;
+  ParameterField field;
+};
+constexpr DimensionField dimension_fields[] = {
+    {&exact::Tank::diameter, ParameterField::diameter},
+    {&exact::Tank::length, ParameterField::length_cyl},
+    {&exact::Tank::angle, ParameterField::angle},
+    {&exact::Tank::cone, ParameterField::length_con},
+};
+
+const DimensionField& field_of(Dimension dimension) {
+  return dimension_fields[static_cast<int>(dimension)];
+}
+
+bool has(const exact::Tank& tank, Dimension dimension) {
+  if (!uses(tank.shape, field_of(dimension).field)) return false;
+  return dimension != Dimension::cone || tank.cone > 0;
+}
+
+// The free dimensions, each once, refused where the tank does not have one.
+std::vector<Dimension> free_dimensions(const analysis::TrueTank& nominal,
+                                       const std::vector<Dimension>& asked) {
+  std::vector<Dimension> free;
+  for (const Dimension dimension : asked) {
+    if (!has(nominal.shape, dimension))
+      throw FitError("The " + tank_title(shapes[nominal.shape.shape].item) + " has no " +
+                     word_of(dimension_choices, dimension) + " to fit.");
+    if (std::find(free.begin(), free.end(), dimension) == free.end()) free.push_back(dimension);
+  }
+  return free;
+}
+
+// The area of the liquid surface at `height`, where the tank holds `volume` (cubic size units per
+// size unit): the volume's derivative over `step`, downwards at the tank's top. A millionth of
+// the tank's height leaves six of the volume's twelve digits.
+double surface_area(const exact::Tank& tank, double height, double volume, double step) {
+  if (height + step > exact::extent(tank).highest) step = -step;
+  return (exact::volume_below(tank, height + step) - volume) / step;
+}
+
+// The unknowns in the solver's order: the offset, the heel, then the free dimensions.
+constexpr std::size_t offset_index = 0, heel_index = 1, first_dimension = 2;
+
+// The readings as residuals of the unknowns, each a level residual in units of the level noise.
+// The derivatives use the tank's structure: the volume's derivative by the offset is the
+// surface's area, which the residuals need anyway, by the heel it is -1, and only the dimensions
+// take a volume each at a moved tank. The area is held as the reading's weight in the
+// derivatives, which makes the fit the weighted fit in volumes whose weights follow the fitted
+// curve.
+class GeometryModel {
+ public:
+  GeometryModel(const analysis::TrueTank& nominal, std::vector<Dimension> free,
+                std::span<const Reading> readings, double level_noise)
+      : nominal_(nominal), free_(std::move(free)), readings_(readings), level_noise_(level_noise) {
+    const exact::Extent extent = exact::extent(nominal.shape);
+    const double height = exact::table_height(nominal.shape);
+    area_step_ = 1e-6 * (extent.highest - extent.lowest);
+    least_slope_ = least_slope_of(nominal.full() / (extent.highest - extent.lowest));
+    bounds_ = {{-offset_play * height, offset_play * height}, {0, nominal.full()}};
+    for (const Dimension dimension : free_) {
+      const double value = nominal.shape.*field_of(dimension).member;
+      bounds_.push_back(dimension == Dimension::angle
+                            ? Bounds{0, max_angle}
+                            : Bounds{(1 - dimension_play) * value, (1 + dimension_play) * value});
+    }
+  }
+
+  LeastSquaresProblem problem() {
+    LeastSquaresProblem problem;
+    problem.residual_count = readings_.size();
+    problem.bounds = bounds_;
+    problem.residuals = [this](std::span<const double> x, std::span<double> r) { residuals(x, r); };
+    problem.jacobian = [this](std::span<const double> x, std::span<const double> r,
+                              Matrix& jacobian) { this->jacobian(x, r, jacobian); };
+    // Beyond the level noise a residual counts linearly.
+    problem.huber_scale = 1;
+    return problem;
+  }
+
+  exact::Tank tank(std::span<const double> x) const {
+    exact::Tank tank = nominal_.shape;
+    for (std::size_t k = 0; k < free_.size(); ++k)
+      tank.*field_of(free_[k]).member = x[first_dimension + k];
+    return tank;
+  }
+
+  // The nominal dimensions, and the offset and heel that fit a sample of the readings best
+  // among offsets across their bounds. The offset and the heel nearly trade for each other
+  // where the cross-section is constant, and a level pushed past the tank's bottom or top
+  // flattens the cost, so that a local solver started from an offset of 0 can settle in the
+  // wrong valley; the scan finds the right one for about two thousand volumes.
+  std::vector<double> start() const {
+    std::vector<double> x = {0, 0};
+    for (const Dimension dimension : free_) {
+      double value = nominal_.shape.*field_of(dimension).member;
+      // A horizontal tank holds the same tilted either way, so the volume's derivative by the
+      // angle vanishes there and the fit could not leave it: it starts at a small tilt.
+      if (dimension == Dimension::angle) value = std::max(value, start_angle);
+      x.push_back(value);
+    }
+    const exact::Tank tank = this->tank(x);
+    const std::size_t sample_step = std::max<std::size_t>(1, readings_.size() / scan_readings);
+    double best_cost = std::numeric_limits<double>::infinity();
+    std::vector<double> best = x;
+    const Bounds offsets = bounds_[offset_index];
+    for (int k = 0; k <= scan_offsets; ++k) {
+      x[offset_index] = offsets.lower + (offsets.upper - offsets.lower) * k / scan_offsets;
+      const auto [heel, cost] = best_heel(tank, x[offset_index], sample_step);
+      x[heel_index] = heel;
+      if (cost < best_cost) {
+        best_cost = cost;
+        best = x;
+      }
+    }
+    return best;
+  }
+
+  double least_slope() const { return least_slope_; }
+  double area_step() const { return area_step_; }
+
+ private:
+  static constexpr double start_angle = 1 * degree;
+  static constexpr int scan_offsets = 40;
+  static constexpr std::size_t scan_readings = 25;
+
+  // The heel that fits the readings (every `sample_step`th) best at the offset: the weighted
+  // mean of what each says, within its bounds; and the sum of the squared level residuals then.
+  std::pair<double, double> best_heel(const exact::Tank& tank, double offset,
+                                      std::size_t sample_step) const {
+    const double factor = nominal_.unit_factor;
+    std::vector<double> excess, slopes;
+    double sum = 0, weights = 0;
+    for (std::size_t i = 0; i < readings_.size(); i += sample_step) {
+      const double height = readings_[i].level + offset;
+      const double volume = exact::volume_below(tank, height);
+      const double slope =
+          std::max(surface_area(tank, height, volume, area_step_) * factor, least_slope_);
+      excess.push_back(volume * factor - readings_[i].volume);
+      slopes.push_back(slope);
+      sum += excess.back() / (slope * slope);
+      weights += 1 / (slope * slope);
+    }
+    const Bounds heels = bounds_[heel_index];
+    const double heel = std::clamp(sum / weights, heels.lower, heels.upper);
+    double cost = 0;
+    for (std::size_t k = 0; k < excess.size(); ++k) {
+      const double r = (heel - excess[k]) / slopes[k];
+      cost += r * r;
+    }
+    return {heel, cost};
+  }
+
+  void residuals(std::span<const double> x, std::span<double> r) {
+    const exact::Tank tank = this->tank(x);
+    last_x_.assign(x.begin(), x.end());
+    volumes_.resize(readings_.size());
+    areas_.resize(readings_.size());
+    const double factor = nominal_.unit_factor;
+    for (std::size_t i = 0; i < readings_.size(); ++i) {
+      const double height = readings_[i].level + x[offset_index];
+      volumes_[i] = exact::volume_below(tank, height);
+      areas_[i] = surface_area(tank, height, volumes_[i], area_step_);
+      const double residual_volume = readings_[i].volume - (volumes_[i] * factor - x[heel_index]);
+      r[i] = level_residual(residual_volume, areas_[i] * factor, least_slope_) / level_noise_;
+    }
+  }
+
+  void jacobian(std::span<const double> x, std::span<const double> r, Matrix& jacobian) {
+    if (!std::equal(x.begin(), x.end(), last_x_.begin(), last_x_.end())) {
+      std::vector<double> again(r.size());
+      residuals(x, again);
+    }
+    const double factor = nominal_.unit_factor;
+    // What each residual's volume is divided by: the curve's slope and the level noise.
+    std::vector<double> divisors(readings_.size());
+    for (std::size_t i = 0; i < readings_.size(); ++i) {
+      divisors[i] = std::max(areas_[i] * factor, least_slope_) * level_noise_;
+      jacobian(i, offset_index) = -areas_[i] * factor / divisors[i];
+      jacobian(i, heel_index) = 1 / divisors[i];
+    }
+    // The true volume carries about twelve digits: a step of a millionth of a dimension leaves
+    // six in its derivative, as many as the area has.
+    for (std::size_t k = 0; k < free_.size(); ++k) {
+      const std::size_t j = first_dimension + k;
+      const double step = derivative_step(x[j], bounds_[j], 1e-6);
+      std::vector<double> moved(x.begin(), x.end());
+      moved[j] += step;
+      const exact::Tank tank = this->tank(moved);
+      for (std::size_t i = 0; i < readings_.size(); ++i) {
+        const double height = readings_[i].level + x[offset_index];
+        const double change = (exact::volume_below(tank, height) - volumes_[i]) / step;
+        jacobian(i, j) = -change * factor / divisors[i];
+      }
+    }
+  }
+
+  analysis::TrueTank nominal_;
+  std::vector<Dimension> free_;
+  std::span<const Reading> readings_;
+  double level_noise_;
+  double area_step_ = 0, least_slope_ = 0;
+  std::vector<Bounds> bounds_;
+  // At the unknowns of the last residuals: each reading's true volume and surface area.
+  std::vector<double> last_x_, volumes_, areas_;
+};
+
+}  // namespace
+
+FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
+                         const FitSettings& settings) {
+  const std::vector<Dimension> free = free_dimensions(nominal, settings.free);
+  const std::size_t unknowns = first_dimension + free.size();
+  if (fitted.size() <= unknowns)
+    throw FitError("Fitting " + std::to_string(unknowns) + " parameters needs at least " +
+                   std::to_string(unknowns + 1) + " readings; the log has " +
+                   std::to_string(fitted.size()) + " to fit.");
+  GeometryModel model(nominal, free, fitted, settings.level_noise);
+  const Solution solution = solve(model.problem(), model.start());
+  if (!solution.converged())
+    throw FitError("The geometry fit did not converge within " +
+                   std::to_string(solution.iterations) + " iterations.");
+
+  const exact::Tank tank = model.tank(solution.x);
+  const double offset = solution.x[offset_index], heel = solution.x[heel_index];
+  const double factor = nominal.unit_factor;
+  FittedCurve curve;
+  Fit& fit = curve.fit;
+  fit.mode = FitMode::geometry;
+  const auto& errors = solution.standard_errors;
+  fit.parameters.push_back({"level_offset", 0, offset, errors[offset_index]});
+  fit.parameters.push_back({"heel", 0, heel, errors[heel_index]});
+  for (std::size_t k = 0; k < free.size(); ++k) {
+    const std::size_t j = first_dimension + k;
+    // The angle in degrees, as it is typed.
+    const double unit = free[k] == Dimension::angle ? degree : 1;
+    fit.parameters.push_back({word_of(dimension_choices, free[k]),
+                              nominal.shape.*field_of(free[k]).member / unit, solution.x[j] / unit,
+                              errors[j] / unit});
+  }
+  fit.full_volume = exact::full_volume(tank) * factor;
+  const exact::Extent extent = exact::extent(tank);
+  fit.lowest_level = extent.lowest - offset;
+  fit.highest_level = extent.highest - offset;
+  fit.volume_at = [tank, offset, factor](double level) {
+    return exact::volume_below(tank, level + offset) * factor;
+  };
+  curve.logged_volume = [volume_at = fit.volume_at, heel](double level) {
+    return volume_at(level) - heel;
+  };
+  curve.slope = [tank, offset, factor, step = model.area_step()](double level) {
+    const double height = level + offset;
+    return surface_area(tank, height, exact::volume_below(tank, height), step) * factor;
+  };
+  curve.least_slope = model.least_slope();
+  return curve;
+}
+
+}  // namespace fillmap::fill::detail

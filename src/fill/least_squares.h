@@ -1,0 +1,105 @@
+#pragma once
+// Bounded nonlinear least squares for a few unknowns: Levenberg-Marquardt on a dense Jacobian,
+// with box bounds, a Huber loss and the unknowns' covariance. It knows nothing of tanks: the
+// measured fill's fits state their model as residuals and call it.
+//
+// Bounds are kept by projected steps: an unknown at its bound whose gradient pushes it further
+// out is held there for the step, the others take the damped Gauss-Newton step, and the step is
+// cut back into the box. A transform (a sine or a logistic of a free variable) would keep the
+// box too, but flattens the cost near a bound, so that an unknown that belongs there creeps
+// towards it over many iterations, and its derivative, and with it the standard error, goes to
+// zero there. Projected, an unknown reaches its bound in one step and its covariance is that of
+// the model itself.
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace fillmap::fill {
+
+// A dense matrix, row by row.
+class Matrix {
+ public:
+  Matrix() = default;
+  Matrix(std::size_t rows, std::size_t columns, double value = 0)
+      : rows_(rows), columns_(columns), values_(rows * columns, value) {}
+  std::size_t rows() const { return rows_; }
+  std::size_t columns() const { return columns_; }
+  double& operator()(std::size_t row, std::size_t column) {
+    return values_[row * columns_ + column];
+  }
+  double operator()(std::size_t row, std::size_t column) const {
+    return values_[row * columns_ + column];
+  }
+
+ private:
+  std::size_t rows_ = 0, columns_ = 0;
+  std::vector<double> values_;
+};
+
+inline constexpr double unbounded = std::numeric_limits<double>::infinity();
+
+struct Bounds {
+  double lower = -unbounded;
+  double upper = unbounded;
+};
+
+// How the Jacobian is worked out when the problem gives none: forward differences cost one
+// evaluation of the residuals per unknown, central ones two and keep twice the digits.
+enum class Differences { forward, central };
+
+struct LeastSquaresProblem {
+  using Residuals = std::function<void(std::span<const double> x, std::span<double> residuals)>;
+  // The Jacobian (residuals by unknowns) at x, where the residuals are `residuals`.
+  using Jacobian = std::function<void(std::span<const double> x, std::span<const double> residuals,
+                                      Matrix& jacobian)>;
+
+  std::size_t residual_count = 0;
+  std::vector<Bounds> bounds;  // one for each unknown
+  Residuals residuals;         // each already divided by its noise
+  Jacobian jacobian;           // none: numeric differences
+  Differences differences = Differences::forward;
+  // Residuals beyond this size count linearly, not squared (Huber's loss), so that a few wild
+  // ones cannot drag the fit; 0: plain least squares.
+  double huber_scale = 0;
+};
+
+struct SolverSettings {
+  int max_iterations = 100;
+  double cost_tolerance = 1e-12;      // relative decrease of the cost in a step
+  double step_tolerance = 1e-10;      // relative change of every unknown in a step
+  double gradient_tolerance = 1e-10;  // cosine between the residuals and any free column
+  // Residuals this small a part of their noise (RMS) fit every observation: a model that fits
+  // exactly would otherwise chase the rounding of its own evaluation.
+  double negligible_residual = 1e-8;
+};
+
+enum class Stop { cost, step, gradient, iterations };
+
+struct Solution {
+  std::vector<double> x;
+  std::vector<double> residuals;
+  double cost = 0;  // the sum of the loss, half the squares of the residuals within the scale
+  int iterations = 0;
+  Stop stop = Stop::iterations;
+  bool converged() const { return stop != Stop::iterations; }
+  // (J^T W J)^-1 s^2, W the loss's weights, s^2 = sum(w r^2) / (m - n), n the unknowns it has
+  // determined. An unknown that ends at a bound, or that the residuals do not determine (its
+  // column a combination of those before it), has NaN in its row and column and as its standard
+  // error: the data do not say how far it could move.
+  Matrix covariance;
+  std::vector<double> standard_errors;
+};
+
+// The least-squares solution from `start` (moved into the bounds first).
+Solution solve(const LeastSquaresProblem& problem, std::vector<double> start,
+               const SolverSettings& settings = {});
+
+// The step of a numeric derivative of an unknown at x: `relative` of its size or of its bounds'
+// width, whichever is larger (of its size alone when it has no upper or lower bound, of 1 when it
+// is 0 then), and backwards where a step forwards would leave the bounds.
+double derivative_step(double x, Bounds bounds, double relative);
+
+}  // namespace fillmap::fill

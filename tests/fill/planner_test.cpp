@@ -1,0 +1,92 @@
+// The fill planner: where it puts the readings of each shape, and what it refuses.
+
+#include "fill/planner.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <vector>
+
+#include "complaint.h"
+#include "fill/fit.h"
+
+namespace fillmap::fill {
+namespace {
+
+constexpr double degree = std::numbers::pi / 180;
+
+analysis::TrueTank tank_of(const exact::Tank& shape) {
+  return {shape, 0, exact::table_height(shape), 1000, "liters"};
+}
+
+// The gaps between the planned levels.
+std::vector<double> gaps(const std::vector<PlannedStep>& plan) {
+  std::vector<double> gaps;
+  for (std::size_t k = 1; k < plan.size(); ++k) gaps.push_back(plan[k].level - plan[k - 1].level);
+  return gaps;
+}
+
+TEST(PlanFill, EveryShapesReadingsRiseInsideTheTankAtTheirVolumes) {
+  const struct {
+    const char* name;
+    exact::Tank shape;
+  } cases[] = {
+      {"sphere", {0, 3, 0, 0, 0, {}}},
+      {"cone", {1, 2, 3, 1, 0, {}}},
+      {"flat ends inclined", {2, 2, 6, 0, 10 * degree, {}}},
+      {"shallow ends", {3, 2, 6, 0, 0, {}}},
+      {"deep ends inclined", {4, 2, 6, 0, 30 * degree, {}}},
+      {"hemispherical ends inclined", {5, 2, 10, 0, 30 * degree, {}}},
+  };
+  for (const auto& c : cases) {
+    for (const int steps : {min_planned_steps, 10, max_planned_steps}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(steps) + " steps");
+      const analysis::TrueTank tank = tank_of(c.shape);
+      const exact::Extent extent = exact::extent(c.shape);
+      const auto plan = plan_fill(tank, steps);
+      ASSERT_EQ(plan.size(), static_cast<std::size_t>(steps));
+      EXPECT_GT(plan.front().level, extent.lowest);
+      EXPECT_LT(plan.back().level, extent.highest);
+      for (const PlannedStep& step : plan)
+        EXPECT_DOUBLE_EQ(step.volume, tank.volume_at(step.level));
+      for (std::size_t k = 1; k < plan.size(); ++k) EXPECT_GT(plan[k].volume, plan[k - 1].volume);
+    }
+  }
+}
+
+TEST(PlanFill, ReadingsCrowdWhereTheSurfaceChanges) {
+  // A sphere's surface changes fastest at its poles, not at all at its equator.
+  const auto sphere = gaps(plan_fill(tank_of({0, 3, 0, 0, 0, {}}), 20));
+  EXPECT_LT(sphere.front(), 0.5 * sphere[sphere.size() / 2]);
+  EXPECT_LT(sphere.back(), 0.5 * sphere[sphere.size() / 2]);
+  // A horizontal cylinder's surface widens fast at the bottom and narrows at the top.
+  const auto cylinder = gaps(plan_fill(tank_of({2, 2, 6, 0, 0, {}}), 20));
+  EXPECT_LT(cylinder.front(), 0.5 * cylinder[cylinder.size() / 2]);
+  // Above the cone of an upright tank the surface never changes: the readings there stand at
+  // even steps, wider than in the cone.
+  const auto cone = plan_fill(tank_of({1, 2, 3, 1, 0, {}}), 20);
+  const auto cone_gaps = gaps(cone);
+  std::vector<double> above_cone;
+  for (std::size_t k = 1; k < cone.size(); ++k)
+    if (cone[k - 1].level > 1.1) above_cone.push_back(cone_gaps[k - 1]);
+  ASSERT_GT(above_cone.size(), 3u);
+  for (const double gap : above_cone) EXPECT_NEAR(gap, above_cone.front(), 1e-9);
+  EXPECT_LT(cone_gaps.front(), 0.5 * above_cone.front());
+}
+
+TEST(PlanFill, AnUprightCylinderIsReadAtEvenSteps) {
+  const auto plan = plan_fill(tank_of({1, 2, 4, 0, 0, {}}), 8);
+  for (std::size_t k = 0; k < plan.size(); ++k) EXPECT_NEAR(plan[k].level, (k + 0.5) / 8 * 4, 1e-9);
+}
+
+TEST(PlanFill, RefusesTooFewOrTooManySteps) {
+  const analysis::TrueTank sphere = tank_of({0, 3, 0, 0, 0, {}});
+  for (const int steps : {min_planned_steps - 1, max_planned_steps + 1}) {
+    SCOPED_TRACE(steps);
+    EXPECT_EQ(testing::complaint<FitError>([&] { plan_fill(sphere, steps); }),
+              "A fill is planned in 3 to 200 steps, not " + std::to_string(steps) + ".");
+  }
+}
+
+}  // namespace
+}  // namespace fillmap::fill
