@@ -114,6 +114,8 @@ TableRow table_row(int row, int row_count, extended input, extended output, exte
 float unit_factor_of(int size_index, int volume_index);
 // The same for the unit items as typed; an item not in its list is a range error too.
 float unit_factor_of(const std::string& size_unit, const std::string& volume_unit);
+// Metres in one size unit, for the unit item as typed; an item not in its list is a range error.
+double metres_per_size_unit(const std::string& size_unit);
 
 // The fixed text of every number FILLMAP shows: seven significant digits, three decimals.
 std::string fixed_text(extended value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,22 @@ float unit_factor_of(int size_index, int volume_index) {
   return round_to_float(cubic / static_cast<extended>(volume_factors[volume_index]));
 }
 
+namespace {
+
+int position(std::span<const char* const> items, const std::string& item) {
+  return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
+}
+
+}  // namespace
+
 float unit_factor_of(const std::string& size_unit, const std::string& volume_unit) {
-  const auto position = [](const auto& items, const std::string& item) {
-    return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
-  };
   return unit_factor_of(position(size_units, size_unit), position(volume_units, volume_unit));
+}
+
+double metres_per_size_unit(const std::string& size_unit) {
+  const int at = position(size_units, size_unit);
+  if (at < 0 || at >= static_cast<int>(size_units.size())) throw Exception("Range check error");
+  return static_cast<double>(size_factors[static_cast<std::size_t>(at)]);
 }
 
 void fill_store(TDataSet& table, const std::vector<TableRow>& rows) {

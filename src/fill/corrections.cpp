@@ -181,22 +181,6 @@ std::vector<std::string> sentences(const Corrections& corrections, const Tally& 
   return list;
 }
 
-// The text of a setting that is given and not blank.
-std::optional<std::string> setting(const std::map<std::string, std::string>& settings,
-                                   const char* name) {
-  const auto found = settings.find(name);
-  if (found == settings.end() || without_blanks(found->second).empty()) return std::nullopt;
-  return found->second;
-}
-
-std::string setting_name(const char* name) { return std::string("The setting \"") + name + '"'; }
-
-void read_number_setting(const std::map<std::string, std::string>& settings, const char* name,
-                         char separator, double& value) {
-  if (const std::optional<std::string> text = setting(settings, name))
-    value = number_in(*text, setting_name(name), separator, false);
-}
-
 }  // namespace
 
 CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char decimal_separator) {
@@ -219,34 +203,6 @@ CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char 
     result.readings[i].volume = in_nominal_tank(volumes[i], rows[i], corrections, tally);
   result.corrections = sentences(corrections, tally, decimal_separator);
   return result;
-}
-
-Corrections read_corrections(const std::map<std::string, std::string>& settings,
-                             char decimal_separator) {
-  Corrections corrections;
-  read_number_setting(settings, meter_factor_setting, decimal_separator, corrections.meter_factor);
-  read_number_setting(settings, reference_temperature_setting, decimal_separator,
-                      corrections.reference_temperature);
-  read_number_setting(settings, shell_expansion_setting, decimal_separator,
-                      corrections.shell_expansion);
-  const std::optional<std::string> liquid = setting(settings, liquid_setting);
-  if (!liquid) return corrections;
-  if (without_blanks(*liquid) == water_word) {
-    corrections.liquid = Liquid::water;
-  } else if (without_blanks(*liquid) == no_liquid_word) {
-    corrections.liquid = Liquid::none;
-  } else {
-    corrections.liquid = Liquid::coefficient;
-    try {
-      corrections.liquid_expansion =
-          number_in(*liquid, setting_name(liquid_setting), decimal_separator, false);
-    } catch (const FillLogError&) {
-      throw refusal(setting_name(liquid_setting), *liquid,
-                    std::string("must be ") + water_word + ", " + no_liquid_word +
-                        " or an expansion per kelvin");
-    }
-  }
-  return corrections;
 }
 
 double water_density(double celsius) {

@@ -3,7 +3,6 @@
 // and each metered batch brought to what it is in the tank at the tank's temperature, and then
 // to what the nominal tank would hold.
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -41,16 +40,6 @@ inline constexpr double max_water_temperature = 100;
 // The fewest readings a fit takes.
 inline constexpr std::size_t min_fitted_rows = 4;
 
-// The corrections' names among a fill's settings in a tank file, each a text: the meter factor,
-// the liquid ("water", "none" or its cubic expansion per kelvin), the reference temperature and
-// the shell's linear expansion per kelvin.
-inline constexpr const char* meter_factor_setting = "meter_factor";
-inline constexpr const char* liquid_setting = "liquid";
-inline constexpr const char* reference_temperature_setting = "reference_temperature";
-inline constexpr const char* shell_expansion_setting = "shell_expansion";
-inline constexpr const char* water_word = "water";
-inline constexpr const char* no_liquid_word = "none";
-
 struct CorrectedLog {
   // Every row of the log in its order, the volume being the total since the first batch: for a
   // log of totals, each run's first total as given and its batches the differences from it; for
@@ -73,11 +62,6 @@ struct CorrectedLog {
 // both rise and fall, fewer than min_fitted_rows readings for the fit, and corrections outside
 // their limits.
 CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char decimal_separator);
-
-// The corrections that a fill's settings give; a setting missing or blank keeps its default.
-// Raises FillLogError for a setting that is not a number or, the liquid, none of its words.
-Corrections read_corrections(const std::map<std::string, std::string>& settings,
-                             char decimal_separator);
 
 // Water's density at `celsius`, kg/m3, free of air, at 101.325 kPa.
 double water_density(double celsius);

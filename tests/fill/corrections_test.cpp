@@ -255,42 +255,5 @@ TEST(CorrectedLog, RefusesCorrectionsBeyondTheirLimits) {
   }
 }
 
-TEST(CorrectionSettings, ReadTheirTextsWithDefaultsForTheMissing) {
-  const Corrections defaults = read_corrections({{"fit", "geometry"}, {"meter_factor", " "}}, '.');
-  EXPECT_EQ(defaults.meter_factor, 1);
-  EXPECT_EQ(defaults.liquid, Liquid::water);
-  EXPECT_EQ(defaults.reference_temperature, 15);
-  EXPECT_EQ(defaults.shell_expansion, 12e-6);
-
-  const Corrections given = read_corrections({{"meter_factor", "1,002"},
-                                              {"liquid", "0.00021"},
-                                              {"reference_temperature", "20"},
-                                              {"shell_expansion", "1.7e-5"}},
-                                             ',');
-  EXPECT_EQ(given.meter_factor, 1.002);
-  EXPECT_EQ(given.liquid, Liquid::coefficient);
-  EXPECT_EQ(given.liquid_expansion, 0.00021);
-  EXPECT_EQ(given.reference_temperature, 20);
-  EXPECT_EQ(given.shell_expansion, 1.7e-5);
-  EXPECT_EQ(read_corrections({{"liquid", " none"}}, '.').liquid, Liquid::none);
-  EXPECT_EQ(read_corrections({{"liquid", "water "}}, '.').liquid, Liquid::water);
-
-  struct Case {
-    std::map<std::string, std::string> settings;
-    const char* problem;
-  };
-  const Case cases[] = {
-      {{{"meter_factor", "1,002"}}, "The setting \"meter_factor\": \"1,002\" is not a number."},
-      {{{"shell_expansion", "1e20"}}, "The setting \"shell_expansion\": \"1e20\" is too large."},
-      {{{"liquid", "oil"}},
-       "The setting \"liquid\": \"oil\" must be water, none or an expansion per kelvin."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.problem);
-    EXPECT_EQ(testing::complaint<FillLogError>([&] { read_corrections(c.settings, '.'); }),
-              c.problem);
-  }
-}
-
 }  // namespace
 }  // namespace fillmap::fill

@@ -1,0 +1,94 @@
+// A measured fill's settings read from their texts.
+
+#include "fill/fill_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "complaint.h"
+#include "fill/fill_log.h"
+
+namespace fillmap::fill {
+namespace {
+
+Corrections corrections_of(const SettingTexts& texts, char separator) {
+  return read_fill_settings(texts, "meters", separator).corrections;
+}
+
+TEST(CorrectionSettings, ReadTheirTextsWithDefaultsForTheMissing) {
+  const Corrections defaults = corrections_of({{"fit", "geometry"}, {"meter_factor", " "}}, '.');
+  EXPECT_EQ(defaults.meter_factor, 1);
+  EXPECT_EQ(defaults.liquid, Liquid::water);
+  EXPECT_EQ(defaults.reference_temperature, 15);
+  EXPECT_EQ(defaults.shell_expansion, 12e-6);
+
+  const Corrections given = corrections_of({{"meter_factor", "1,002"},
+                                            {"liquid", "0.00021"},
+                                            {"reference_temperature", "20"},
+                                            {"shell_expansion", "1.7e-5"}},
+                                           ',');
+  EXPECT_EQ(given.meter_factor, 1.002);
+  EXPECT_EQ(given.liquid, Liquid::coefficient);
+  EXPECT_EQ(given.liquid_expansion, 0.00021);
+  EXPECT_EQ(given.reference_temperature, 20);
+  EXPECT_EQ(given.shell_expansion, 1.7e-5);
+  EXPECT_EQ(corrections_of({{"liquid", " none"}}, '.').liquid, Liquid::none);
+  EXPECT_EQ(corrections_of({{"liquid", "water "}}, '.').liquid, Liquid::water);
+
+  struct Case {
+    std::map<std::string, std::string> settings;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{{"meter_factor", "1,002"}}, "The setting \"meter_factor\": \"1,002\" is not a number."},
+      {{{"shell_expansion", "1e20"}}, "The setting \"shell_expansion\": \"1e20\" is too large."},
+      {{{"liquid", "oil"}},
+       "The setting \"liquid\": \"oil\" must be water, none or an expansion per kelvin."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_EQ(testing::complaint<FillLogError>([&] { corrections_of(c.settings, '.'); }),
+              c.problem);
+  }
+}
+
+TEST(FitSettingTexts, ReadTheirTextsWithDefaultsForTheMissing) {
+  const FitSettings defaults = read_fill_settings({{"meter_factor", "1"}}, "meters", '.').fit;
+  EXPECT_EQ(defaults.mode, FitMode::geometry);
+  EXPECT_TRUE(defaults.free.empty());
+  EXPECT_EQ(defaults.level_noise, 0.005);
+  EXPECT_NEAR(read_fill_settings({}, "feet", '.').fit.level_noise, 0.005 / 0.3048, 1e-9);
+
+  const FitSettings given =
+      read_fill_settings(
+          {{"fit", " monotone"}, {"free", "diameter, angle"}, {"level_noise", "0,008"}}, "meters",
+          ',')
+          .fit;
+  EXPECT_EQ(given.mode, FitMode::monotone);
+  EXPECT_EQ(given.free, (std::vector{Dimension::diameter, Dimension::angle}));
+  EXPECT_EQ(given.level_noise, 0.008);
+
+  struct Case {
+    SettingTexts settings;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{{"fit", "spline"}}, "The setting \"fit\": \"spline\" must be geometry or monotone."},
+      {{{"free", "diameter,,length"}},
+       "The setting \"free\": \"diameter,,length\" must name dimensions among diameter, length, "
+       "angle or cone, separated by commas."},
+      {{{"level_noise", "0"}}, "The setting \"level_noise\": \"0\" must be greater than 0."},
+      {{{"level_noise", "-1"}}, "The setting \"level_noise\": \"-1\" must be greater than 0."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_EQ(
+        testing::complaint<FillLogError>([&] { read_fill_settings(c.settings, "meters", '.'); }),
+        c.problem);
+  }
+}
+
+}  // namespace
+}  // namespace fillmap::fill
