@@ -20,6 +20,7 @@
 #include "calibration/table_description.h"
 #include "calibration/table_formats.h"
 #include "calibration/tank_file.h"
+#include "cli/fill_options.h"
 #include "cli/text_output.h"
 #include "cli/true_tank_options.h"
 #include "platform/conversions.h"
@@ -42,6 +43,7 @@ struct Options : TankTexts {
   std::string format = "text";
   std::string tank_file;
   cli::TrueTankOptions true_tank;
+  cli::FillOptions fill;
 };
 
 // The --shape option's help: every shape's code and item.
@@ -105,12 +107,17 @@ int run(const Options& options) {
     table = calculate(options);
     // A table the instrument's model cannot resolve is refused, but its tank still answers what
     // the true geometry gives.
-    if (table.tank_known() && options.true_tank.from_true_geometry()) table.failure.reset();
+    if (table.tank_known() && (options.true_tank.from_true_geometry() || options.fill.asked()))
+      table.failure.reset();
     if (table.failure && table.failure->refused) {
       std::cerr << table.failure->message << '\n';
       return exit_validation;
     }
     if (table.failure) raise(*table.failure);
+    if (cli::print_fill(options.fill, ends, table,
+                        *choice_of_word(spacing_choices, options.true_tank.spacing),
+                        options.format))
+      return 0;
     if (cli::print_instead_of_table(options.true_tank, ends, table, options.format)) return 0;
     check = cli::table_beside_true_tank(options.true_tank, ends, table);
   } catch (const analysis::Refused& refusal) {
@@ -158,6 +165,7 @@ int main(int argc, char** argv) {
   app.add_option("--tank", options.tank_file,
                  "tank file (.fillmap) to read; the options given here override its values");
   options.true_tank.add_to(app);
+  options.fill.add_to(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ExcludesError& error) {

@@ -88,6 +88,9 @@ struct Fit {
   // The instrument's levels where the curve is known: the fitted tank's lowest and highest
   // point, or the lowest and highest of the monotone fit's pooled readings.
   double lowest_level = 0, highest_level = 0;
+  // The instrument's levels that "min" and "max" stand for in a table of the fitted curve: the
+  // fitted tank's level 0 and H, or the lowest and highest of the monotone fit's readings.
+  double table_bottom = 0, table_top = 0;
   // What the tank holds at an instrument's level, volume units. The geometry fit counts the
   // heel in; the monotone fit knows no heel and counts from the first batch. Outside its levels
   // the monotone fit raises FitError.

@@ -10,11 +10,18 @@
 
 namespace fillmap::fill {
 
-FittedTable fitted_table(const Calculation& nominal,
-                         const std::function<double(double level)>& volume_at, Spacing spacing,
-                         int points) {
-  const analysis::VolumeCurve curve{volume_at, static_cast<double>(nominal.tank.min_signal),
-                                    static_cast<double>(nominal.tank.max_signal)};
+analysis::VolumeCurve fitted_curve(const Calculation& nominal, const Fit& fit) {
+  const auto level = [&](ParameterField field, const char* keyword, double keyword_level,
+                         float typed) {
+    return nominal.typed.fields.at(field) == keyword ? keyword_level : static_cast<double>(typed);
+  };
+  return {fit.volume_at,
+          level(ParameterField::min_signal, min_keyword, fit.table_bottom, nominal.tank.min_signal),
+          level(ParameterField::max_signal, max_keyword, fit.table_top, nominal.tank.max_signal)};
+}
+
+FittedTable fitted_table(const Calculation& nominal, const analysis::VolumeCurve& curve,
+                         Spacing spacing, int points) {
   const double zero = curve.volume(curve.h1);
   const double span = curve.volume(curve.h2) - zero;
   if (!(span > 0))

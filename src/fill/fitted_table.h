@@ -4,10 +4,9 @@
 // the instrument's view: h1 and h2 are readings of the instrument, the volumes what the tank holds
 // there.
 
-#include <functional>
-
 #include "analysis/check.h"
 #include "calibration/calibration.h"
+#include "fill/fit.h"
 
 namespace fillmap::fill {
 
@@ -17,12 +16,16 @@ struct FittedTable {
   analysis::LargestError interpolation_error;
 };
 
-// The table of `points` points, Inputs of `spacing`, of the tank calculated as `nominal` (a
-// calculation whose tank is known) whose volume at an instrument level is `volume_at` (volume
-// units). Refuses (analysis::Refused) a curve that holds no more at h2 than at h1; whatever
-// `volume_at` raises for a level it cannot answer leaves as it is.
-FittedTable fitted_table(const Calculation& nominal,
-                         const std::function<double(double level)>& volume_at, Spacing spacing,
-                         int points);
+// The fitted curve between the signal levels: h1 and h2 as typed for the tank calculated as
+// `nominal` are readings of the instrument, but "min" and "max" stand for the fitted tank's
+// bottom and top (Fit::table_bottom and table_top).
+analysis::VolumeCurve fitted_curve(const Calculation& nominal, const Fit& fit);
+
+// The table of `points` points, Inputs of `spacing`, of `curve` (levels in size units, volumes in
+// the volume unit) in the columns and texts of the tank calculated as `nominal` (a calculation
+// whose tank is known). Refuses (analysis::Refused) a curve that holds no more at h2 than at h1;
+// whatever the curve raises for a level it cannot answer leaves as it is.
+FittedTable fitted_table(const Calculation& nominal, const analysis::VolumeCurve& curve,
+                         Spacing spacing, int points);
 
 }  // namespace fillmap::fill

@@ -265,6 +265,8 @@ FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
   const exact::Extent extent = exact::extent(tank);
   fit.lowest_level = extent.lowest - offset;
   fit.highest_level = extent.highest - offset;
+  fit.table_bottom = -offset;
+  fit.table_top = exact::table_height(tank) - offset;
   fit.volume_at = [tank, offset, factor](double level) {
     return exact::volume_below(tank, level + offset) * factor;
   };

@@ -78,11 +78,17 @@ FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Read
   fit.full_volume = nominal.full();
   fit.lowest_level = lowest;
   fit.highest_level = highest;
-  fit.volume_at = [spline, inside, lowest, highest](double level) {
-    if (!inside(level))
+  fit.table_bottom = lowest;
+  fit.table_top = highest;
+  // A signal height typed as a logged level is a float a little off it: within a float's
+  // rounding, a level counts as the end it stands for.
+  const double rounding = 1e-6 * std::max({1.0, std::abs(lowest), std::abs(highest)});
+  fit.volume_at = [spline, lowest, highest, rounding](double level) {
+    if (!(level >= lowest - rounding && level <= highest + rounding))
       throw FitError("The measured fill covers the levels from " + fixed_text(lowest) + " to " +
-                     fixed_text(highest) + " only.");
-    return spline(level);
+                     fixed_text(highest) +
+                     " only: h1 and h2 of a table of the monotone fit must lie between them.");
+    return spline(std::clamp(level, lowest, highest));
   };
   curve.logged_volume = [spline, inside](double level) {
     return inside(level) ? spline(level) : std::numeric_limits<double>::quiet_NaN();

@@ -308,8 +308,10 @@ TEST(MonotoneFit, ReadingsOfSeveralRunsAtOneLevelPoolIntoOnePoint) {
 
 TEST(MonotoneFit, RefusesLevelsOutsideTheFillAndTooFewRisingPoints) {
   const Fit fit = fit_fill(upright, falling_once(), {FitMode::monotone, {}, 0.005});
-  EXPECT_EQ(refusal([&] { fit.volume_at(6.5); }),
-            "The measured fill covers the levels from 1.000 to 6.000 only.");
+  EXPECT_EQ(
+      refusal([&] { fit.volume_at(6.5); }),
+      "The measured fill covers the levels from 1.000 to 6.000 only: h1 and h2 of a table of the "
+      "monotone fit must lie between them.");
   const std::vector<Reading> falling = {{1, 10, false, ""},
                                         {2, 30, false, ""},
                                         {3, 20, false, ""},

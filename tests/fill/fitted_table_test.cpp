@@ -36,10 +36,11 @@ TEST(FittedTable, OfTheTankAsTypedIsItsTableOfTrueVolumes) {
     const Calculation nominal = calculated(shape, fields);
     ASSERT_TRUE(nominal.passed());
     const analysis::TankCheck tank(nominal, std::nullopt);
-    const auto volume_at = [&](double level) { return tank.tank().volume_at(level); };
+    const analysis::VolumeCurve curve{[&](double level) { return tank.tank().volume_at(level); },
+                                      tank.tank().h1, tank.tank().h2};
     for (const Spacing spacing : {Spacing::even, Spacing::optimal}) {
       SCOPED_TRACE(testing::Message() << "shape " << shape << ", spacing " << int(spacing));
-      const FittedTable fitted = fitted_table(nominal, volume_at, spacing, 12);
+      const FittedTable fitted = fitted_table(nominal, curve, spacing, 12);
       const Calculation expected = tank.make_table({Model::exact, spacing}, 12);
       ASSERT_TRUE(fitted.table.passed());
       EXPECT_EQ(fitted.table.zero, expected.zero);
@@ -57,9 +58,8 @@ TEST(FittedTable, OfTheTankAsTypedIsItsTableOfTrueVolumes) {
 // A curve that rises nowhere between the signal heights has no table.
 TEST(FittedTable, OfAFlatCurveIsRefused) {
   const Calculation nominal = calculated(shape_spherical, {{diameter, "3"}});
-  EXPECT_THROW(fitted_table(
-                   nominal, [](double) { return 5.0; }, Spacing::even, 5),
-               analysis::Refused);
+  const analysis::VolumeCurve flat{[](double) { return 5.0; }, 0, 3};
+  EXPECT_THROW(fitted_table(nominal, flat, Spacing::even, 5), analysis::Refused);
 }
 
 }  // namespace

@@ -1,0 +1,323 @@
+// fillmap-table and a measured fill: the options, and what they print.
+
+#include "cli/fill_options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "analysis/true_tank.h"
+#include "calibration/table_description.h"
+#include "calibration/tank_file.h"
+#include "cli/text_output.h"
+#include "fill/fill_log.h"
+#include "fill/fill_settings.h"
+#include "fill/fitted_table.h"
+#include "fill/planner.h"
+#include "platform/conversions.h"
+
+namespace fillmap::cli {
+
+namespace {
+
+// The contents of a file, or of standard input for "-".
+std::string contents_of(const std::string& file) {
+  if (file == "-") return {std::istreambuf_iterator<char>(std::cin), {}};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw TankFileError(std::strerror(errno));
+  if (std::error_code error; std::filesystem::is_directory(file, error))
+    throw TankFileError(std::strerror(EISDIR));
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) throw TankFileError(std::strerror(errno));
+  return contents.str();
+}
+
+// The log and its settings: from a CSV file, or from a tank file that keeps a fill.
+struct FillInput {
+  fill::FillLog log;
+  fill::SettingTexts settings;
+};
+
+FillInput read_fill_input(const std::string& file) {
+  std::string contents;
+  try {
+    contents = contents_of(file);
+  } catch (const TankFileError& error) {
+    throw analysis::Refused(file_message("open", "fill log", file, error.what()));
+  }
+  if (std::filesystem::path(file).extension() != ".fillmap")
+    return {fill::read_fill_log_csv(contents), {}};
+  TankFile tank;
+  try {
+    tank = read_tank_file(contents);
+  } catch (const TankFileError& error) {
+    throw analysis::Refused(file_message("open", "tank file", file, error.what()));
+  }
+  if (!tank.fill) throw analysis::Refused("The tank file \"" + file + "\" keeps no measured fill.");
+  return {fill::fill_log(*tank.fill), tank.fill->settings};
+}
+
+// The fill's settings as the options give them, over those of the log's tank file.
+fill::SettingTexts setting_texts(const FillOptions& options, fill::SettingTexts texts) {
+  const std::pair<const char*, const std::optional<std::string>*> given[] = {
+      {fill::fit_setting, &options.fit},
+      {fill::free_setting, &options.free},
+      {fill::level_noise_setting, &options.level_noise},
+      {fill::meter_factor_setting, &options.meter_factor},
+      {fill::reference_temperature_setting, &options.reference_temperature},
+      {fill::liquid_setting, &options.liquid},
+      {fill::shell_expansion_setting, &options.shell_expansion},
+  };
+  for (const auto& [name, text] : given)
+    if (*text) texts[name] = **text;
+  return texts;
+}
+
+// Levels in the text output are small: millimetres, or inches where the size unit is feet.
+struct LevelUnit {
+  const char* name;
+  double per_size_unit;
+};
+LevelUnit level_unit(const std::string& size_unit) {
+  return size_unit == size_units[1] ? LevelUnit{"in", 12} : LevelUnit{"mm", 1000};
+}
+
+// Everything --fill prints, worked out before any of it is.
+struct FittedFill {
+  fill::CorrectedLog corrected;
+  fill::Fit fit;
+  fill::FittedTable table;
+};
+
+FittedFill fitted_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal,
+                       Spacing spacing) {
+  const char separator = format_settings().decimal_separator;
+  const FillInput input = read_fill_input(*options.log_file);
+  const fill::FillSettings settings = fill::read_fill_settings(
+      setting_texts(options, input.settings), nominal.typed.size, separator);
+  FittedFill fitted{fill::corrected(input.log, settings.corrections, separator), {}, {}};
+  fitted.fit =
+      fill::fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, settings.fit);
+  fitted.table = fill::fitted_table(nominal, fill::fitted_curve(nominal, fitted.fit), spacing,
+                                    static_cast<int>(nominal.rows.size()) - 2);
+  return fitted;
+}
+
+nlohmann::ordered_json fit_json(const FittedFill& fitted) {
+  const fill::Fit& fit = fitted.fit;
+  // A standard error the readings do not give is null.
+  const auto number = [](double value) {
+    return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
+  };
+  nlohmann::ordered_json out;
+  out["mode"] = word_of(fill::fit_mode_choices, fit.mode);
+  out["parameters"] = nlohmann::ordered_json::object();
+  for (const fill::Parameter& p : fit.parameters)
+    out["parameters"][p.name] = {
+        {"nominal", p.nominal}, {"fitted", p.fitted}, {"standard_error", number(p.standard_error)}};
+  out["rms_level"] = fit.rms_level;
+  out["max_level"] = fit.max_level;
+  out["rms_pct"] = fit.rms_pct;
+  out["max_pct"] = fit.max_pct;
+  out["corrections"] = fitted.corrected.corrections;
+  out["rows"] = nlohmann::json::array();
+  for (const fill::FittedRow& row : fit.rows)
+    out["rows"].push_back({{"level", row.level},
+                           {"volume", row.volume},
+                           {"fitted_volume", row.fitted_volume},
+                           {"residual_level", row.residual_level},
+                           {"residual_pct", row.residual_pct},
+                           {"excluded", row.excluded}});
+  out["max_interpolation_error_pct"] = std::abs(fitted.table.interpolation_error.error_pct);
+  out["at_input"] = fitted.table.interpolation_error.at_input;
+  out["verdict"] = fit.verdict;
+  return out;
+}
+
+// A standard error in two significant digits, or "-" where the readings do not give one.
+std::string error_text(double value) {
+  if (!std::isfinite(value)) return "-";
+  const int decimals =
+      value > 0 ? std::clamp(1 - static_cast<int>(std::floor(std::log10(value))), 0, 12) : 0;
+  return FloatToStrF(value, shown_digits, decimals);
+}
+
+// The fit as lines of cells: a head of sentences, the parameters, the figures and the rows.
+struct FitLines {
+  std::vector<Cells> head;
+  std::vector<Cells> parameters;
+  std::vector<Cells> rows;
+  std::vector<std::string> sentences;
+};
+
+FitLines fit_lines(const FittedFill& fitted, const TankTexts& typed) {
+  const fill::Fit& fit = fitted.fit;
+  const LevelUnit unit = level_unit(typed.size);
+  const auto level_text = [&](double level) {
+    return FloatToStrF(level * unit.per_size_unit, shown_digits, 1) + ' ' + unit.name;
+  };
+  FitLines lines;
+  lines.head = {
+      {},
+      {std::string("Fit to the measured fill: ") + word_of(fill::fit_mode_choices, fit.mode)},
+      {"RMS residual",
+       level_text(fit.rms_level) + " = " + fixed_text(fit.rms_pct) + " % of the full tank"},
+      {"Largest residual",
+       level_text(fit.max_level) + " = " + fixed_text(fit.max_pct) + " % of the full tank"}};
+  if (!fit.parameters.empty()) {
+    lines.parameters.push_back({"Parameter", "Nominal", "Fitted", "Standard error"});
+    for (const fill::Parameter& p : fit.parameters)
+      lines.parameters.push_back(
+          {p.name, fixed_text(p.nominal), fixed_text(p.fitted), error_text(p.standard_error)});
+  }
+  lines.rows.push_back(
+      {title_with_unit(height_column, typed.size).replace(0, 6, "Level"),
+       title_with_unit(volume_column, typed.volume), "Fitted (" + typed.volume + ')',
+       std::string("Residual (") + unit.name + ')', "Residual (% of full)", "Excluded"});
+  for (const fill::FittedRow& row : fit.rows)
+    lines.rows.push_back({fixed_text(row.level), fixed_text(row.volume),
+                          fixed_text(row.fitted_volume),
+                          FloatToStrF(row.residual_level * unit.per_size_unit, shown_digits, 1),
+                          fixed_text(row.residual_pct), row.excluded ? "yes" : ""});
+  lines.sentences = fitted.corrected.corrections;
+  const analysis::LargestError& error = fitted.table.interpolation_error;
+  lines.sentences.push_back(
+      "The instrument's lines stray up to " + fixed_text(std::abs(error.error_pct)) +
+      " % of span from the fitted curve, at Input " + fixed_text(error.at_input) + '.');
+  if (!fit.verdict.empty()) lines.sentences.push_back(fit.verdict);
+  return lines;
+}
+
+void print_fit(const FittedFill& fitted, const TankTexts& typed, const std::string& format) {
+  const FitLines lines = fit_lines(fitted, typed);
+  if (format == "csv") {
+    std::vector<Cells> all = lines.head;
+    for (const auto* block : {&lines.parameters, &lines.rows}) {
+      if (block->empty()) continue;
+      all.push_back({});
+      all.insert(all.end(), block->begin(), block->end());
+    }
+    all.push_back({});
+    for (const std::string& sentence : lines.sentences) all.push_back({sentence});
+    return print_csv(all);
+  }
+  for (const Cells& line : lines.head) {
+    for (std::size_t i = 0; i < line.size(); ++i) std::cout << (i ? " = " : " ") << line[i];
+    std::cout << '\n';
+  }
+  std::cout << '\n';
+  if (!lines.parameters.empty()) {
+    const std::size_t widths[] = {14, 14, 14, 16};
+    print_grid(lines.parameters, widths);
+    std::cout << '\n';
+  }
+  const std::size_t widths[] = {16, 17, 17, 15, 22, 10};
+  print_grid(lines.rows, widths);
+  std::cout << '\n';
+  for (const std::string& sentence : lines.sentences) std::cout << ' ' << sentence << '\n';
+}
+
+void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& typed,
+                const std::string& format) {
+  if (format == "json") {
+    nlohmann::ordered_json out;
+    out["steps"] = nlohmann::json::array();
+    for (const fill::PlannedStep& step : steps)
+      out["steps"].push_back({{"volume", step.volume}, {"level", step.level}});
+    std::cout << out.dump() << '\n';
+    return;
+  }
+  std::vector<Cells> lines{{"Reading", title_with_unit(volume_column, typed.volume),
+                            title_with_unit(height_column, typed.size).replace(0, 6, "Level")}};
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    lines.push_back(
+        {std::to_string(i + 1), fixed_text(steps[i].volume), fixed_text(steps[i].level)});
+  if (format == "csv") return print_csv(lines);
+  std::cout << " Fill plan: read the level when the tank holds each volume\n\n";
+  const std::size_t widths[] = {8, 17, 17};
+  print_grid(lines, widths);
+}
+
+}  // namespace
+
+void FillOptions::add_to(CLI::App& app) {
+  auto* fill = app.add_option("--fill", log_file,
+                              "fit the tank to a measured fill and print the fitted tank's table, "
+                              "then the fit: LOG is a CSV file (columns level, volume or added, "
+                              "temperature, tank_temperature, exclude, run), - for standard "
+                              "input, or a tank file that keeps a fill")
+                   ->type_name("LOG");
+  const auto setting = [&](const char* name, std::optional<std::string>& text, const char* help,
+                           const char* type) {
+    app.add_option(name, text, help)->type_name(type)->needs(fill);
+  };
+  setting("--fit", fit, "the fit: geometry (the tank's dimensions) or monotone (a rising curve)",
+          "MODE");
+  setting("--free", free,
+          "dimensions the geometry fit frees beside the instrument's zero and the heel: "
+          "diameter, length, angle, cone, separated by commas",
+          "LIST");
+  setting("--level-noise", level_noise,
+          "the instrument's level noise in size units (default 5 mm): larger residuals count "
+          "linearly",
+          "NOISE");
+  setting("--meter-factor", meter_factor, "each metered batch times this factor", "FACTOR");
+  setting("--reference-temperature", reference_temperature,
+          "the temperature of the tank's nominal dimensions, degrees C (default 15)", "CELSIUS");
+  setting("--liquid", liquid,
+          "the liquid's expansion from the meter's to the tank's temperature: water (default), "
+          "none, or a cubic expansion per kelvin",
+          "LIQUID");
+  setting("--shell-expansion", shell_expansion,
+          "the shell's linear expansion per kelvin (default 12e-6, carbon steel)", "ALPHA");
+  auto* plan = app.add_option("--plan-fill", plan_steps,
+                              "print the volumes at which to read the level in a fill of K "
+                              "readings (3 to 200), and the level each should give")
+                   ->type_name("K");
+  plan->excludes(fill);
+  for (const char* other : {"--check", "--model", "--chart", "--level-for"}) {
+    fill->excludes(app.get_option(other));
+    plan->excludes(app.get_option(other));
+  }
+  plan->excludes(app.get_option("--spacing"));
+}
+
+bool print_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal,
+                Spacing spacing, const std::string& format) {
+  if (!options.asked()) return false;
+  const std::string shape = shapes[nominal.tank.tank_shape].item;
+  try {
+    if (options.plan_steps) {
+      print_plan(fill::plan_fill(analysis::true_tank(nominal, ends), *options.plan_steps),
+                 nominal.typed, format);
+      return true;
+    }
+    const FittedFill fitted = fitted_fill(options, ends, nominal, spacing);
+    const TableTexts texts = fitted.table.table.table_texts(shape);
+    if (format == "json") {
+      auto out = nlohmann::ordered_json::parse(table_json(texts));
+      out["fit"] = fit_json(fitted);
+      std::cout << out.dump() << '\n';
+      return true;
+    }
+    std::cout << (format == "csv" ? table_csv(texts) : table_text(texts));
+    print_fit(fitted, nominal.typed, format);
+  } catch (const fill::FillLogError& error) {
+    throw analysis::Refused(error.what());
+  } catch (const fill::FitError& error) {
+    throw analysis::Refused(error.what());
+  }
+  return true;
+}
+
+}  // namespace fillmap::cli

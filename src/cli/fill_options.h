@@ -1,0 +1,38 @@
+#pragma once
+// fillmap-table's options for a measured fill: the log to fit and how, or a fill to plan. With
+// --fill the table printed is the fitted tank's, followed by the fit; with --plan-fill the plan
+// alone.
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+#include "calibration/calibration.h"
+
+namespace fillmap::cli {
+
+struct FillOptions {
+  std::optional<std::string> log_file;
+  // The fill's settings as typed, each over the one a tank file keeps.
+  std::optional<std::string> fit;
+  std::optional<std::string> free;
+  std::optional<std::string> level_noise;
+  std::optional<std::string> meter_factor;
+  std::optional<std::string> reference_temperature;
+  std::optional<std::string> liquid;
+  std::optional<std::string> shell_expansion;
+  std::optional<int> plan_steps;
+
+  // Adds the options to `app`, with their help and the options each cannot go with.
+  void add_to(CLI::App& app);
+
+  bool asked() const { return log_file || plan_steps; }
+};
+
+// With --fill or --plan-fill given, prints what they ask of the tank calculated as `nominal` (a
+// calculation whose tank is known) in `format`, and gives true; otherwise false. Every error is
+// found before anything is printed: a refusal leaves as analysis::Refused with its one sentence.
+bool print_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal,
+                Spacing spacing, const std::string& format);
+
+}  // namespace fillmap::cli
