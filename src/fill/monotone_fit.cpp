@@ -62,8 +62,11 @@ FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Read
     levels.push_back(pool.level());
     volumes.push_back(pool.volume());
   }
-  const double lowest = levels.front(), highest = levels.back();
-  const double mean_slope = (volumes.back() - volumes.front()) / (highest - lowest);
+  // The curve runs through the pools' centres and is known from the lowest reading to the
+  // highest: beyond the end centres it stays at their volumes, as the pools' readings do.
+  const double first = levels.front(), last = levels.back();
+  const double lowest = pools.front().lowest, highest = pools.back().highest;
+  const double mean_slope = (volumes.back() - volumes.front()) / (last - first);
   // Monotone cubic pieces between the pooled points: no overshoot between them, so that the
   // curve rises wherever the pools do, and each piece depends only on its neighbours.
   const boost::math::interpolators::pchip<std::vector<double>> spline(std::move(levels),
@@ -71,6 +74,7 @@ FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Read
   const auto inside = [lowest, highest](double level) {
     return level >= lowest && level <= highest;
   };
+  const auto on_curve = [first, last](double level) { return std::clamp(level, first, last); };
 
   FittedCurve curve;
   Fit& fit = curve.fit;
@@ -83,18 +87,19 @@ FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Read
   // A signal height typed as a logged level is a float a little off it: within a float's
   // rounding, a level counts as the end it stands for.
   const double rounding = 1e-6 * std::max({1.0, std::abs(lowest), std::abs(highest)});
-  fit.volume_at = [spline, lowest, highest, rounding](double level) {
+  fit.volume_at = [spline, on_curve, lowest, highest, rounding](double level) {
     if (!(level >= lowest - rounding && level <= highest + rounding))
       throw FitError("The measured fill covers the levels from " + fixed_text(lowest) + " to " +
                      fixed_text(highest) +
                      " only: h1 and h2 of a table of the monotone fit must lie between them.");
-    return spline(std::clamp(level, lowest, highest));
+    return spline(on_curve(level));
   };
-  curve.logged_volume = [spline, inside](double level) {
-    return inside(level) ? spline(level) : std::numeric_limits<double>::quiet_NaN();
+  curve.logged_volume = [spline, inside, on_curve](double level) {
+    return inside(level) ? spline(on_curve(level)) : std::numeric_limits<double>::quiet_NaN();
   };
-  curve.slope = [spline, inside](double level) {
-    return inside(level) ? spline.prime(level) : std::numeric_limits<double>::quiet_NaN();
+  curve.slope = [spline, inside, first, last](double level) {
+    if (!inside(level)) return std::numeric_limits<double>::quiet_NaN();
+    return level < first || level > last ? 0.0 : spline.prime(level);
   };
   curve.least_slope = least_slope_of(mean_slope);
   return curve;

@@ -306,6 +306,26 @@ TEST(MonotoneFit, ReadingsOfSeveralRunsAtOneLevelPoolIntoOnePoint) {
   EXPECT_DOUBLE_EQ(fit.volume_at(3), 31);
 }
 
+// The lowest reading pooled with one above it stands beside the curve too: the curve is known
+// from the lowest reading on, level at the pool's volume below the pool's centre.
+TEST(MonotoneFit, KnowsTheCurveFromTheLowestReadingToTheHighestPooledOrNot) {
+  std::vector<Reading> readings = falling_once();
+  readings.insert(readings.begin(), {0.5, 15, false, ""});
+  readings.push_back({6.5, 55, false, ""});
+  readings.push_back({7, 50, false, ""});
+  const Fit fit = fit_fill(upright, readings, {FitMode::monotone, {}, 0.005});
+  EXPECT_EQ(fit.lowest_level, 0.5);
+  EXPECT_EQ(fit.highest_level, 7);
+  EXPECT_DOUBLE_EQ(fit.volume_at(0.5), fit.volume_at(0.75));
+  EXPECT_DOUBLE_EQ(fit.volume_at(7), fit.volume_at(6.75));
+  for (const FittedRow& row : fit.rows) {
+    SCOPED_TRACE(row.level);
+    EXPECT_TRUE(std::isfinite(row.fitted_volume));
+    EXPECT_TRUE(std::isfinite(row.residual_level));
+  }
+  EXPECT_TRUE(std::isfinite(fit.rms_level));
+}
+
 TEST(MonotoneFit, RefusesLevelsOutsideTheFillAndTooFewRisingPoints) {
   const Fit fit = fit_fill(upright, falling_once(), {FitMode::monotone, {}, 0.005});
   EXPECT_EQ(
