@@ -325,10 +325,12 @@ class Soak final : public SystemDialogs {
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
   }
 
-  // Moves through a list's open popup with the keys, then chooses or closes it.
+  // Moves through a list's open popup with the keys to any of its items, the last ("Other…"
+  // among the ends) as often as the others, then chooses it or closes the popup.
   void choose_in_popup_list(QAbstractItemView* items) {
-    for (int moves = pick(4); moves > 0; --moves)
-      QTest::keyClick(items, pick(2) ? Qt::Key_Down : Qt::Key_Up);
+    const int moves = pick(items->model()->rowCount()) - items->currentIndex().row();
+    for (int move = 0; move < std::abs(moves); ++move)
+      QTest::keyClick(items, moves > 0 ? Qt::Key_Down : Qt::Key_Up);
     const bool choose = pick(4) > 0;
     ran(choose ? "choose in a list's popup" : "close a list's popup with Escape");
     QTest::keyClick(items, choose ? Qt::Key_Return : Qt::Key_Escape);
