@@ -14,9 +14,6 @@
 
 namespace fillmap::analysis {
 
-namespace {
-
-// The table's points as the instrument takes them: Input and Output as printed.
 std::vector<Point> printed_points(const Calculation& table) {
   std::vector<Point> points;
   for (const TableRow& row : table.rows)
@@ -25,18 +22,34 @@ std::vector<Point> printed_points(const Calculation& table) {
   return points;
 }
 
-}  // namespace
+void put_volumes(Calculation& table, const std::vector<float>& row_inputs,
+                 const VolumeCurve& curve) {
+  const double zero = curve.volume(curve.h1);
+  const double span = curve.volume(curve.h2) - zero;
+  table.zero = fixed_text(zero * curve.unit_factor);
+  table.span = fixed_text(span * curve.unit_factor);
+  table.rows.clear();
+  const int row_count = static_cast<int>(row_inputs.size());
+  for (int row = 1; row <= row_count; ++row) {
+    // The instrument receives the Input as printed: the row's Output, height and volume are the
+    // tank's at that Input.
+    const double input =
+        printed(static_cast<double>(row_inputs[static_cast<std::size_t>(row) - 1]));
+    const double volume = curve.volume_at_input(input);
+    table.rows.push_back(table_row(row, row_count, input, (volume - zero) / span,
+                                   curve.h1 + (curve.h2 - curve.h1) * input,
+                                   volume * curve.unit_factor));
+  }
+}
 
 TankCheck::TankCheck(const Calculation& calculated, const std::optional<Ends>& ends)
     : typed_(calculated.typed),
       tank_(true_tank(calculated, ends)),
-      zero_(exact::volume_below(tank_.shape, tank_.h1)),
-      span_(exact::volume_below(tank_.shape, tank_.h2) - zero_),
-      curve_([this](double input) { return (true_volume(input) - zero_) / span_; }) {}
-
-double TankCheck::true_volume(double input) const {
-  return exact::volume_below(tank_.shape, tank_.h1 + (tank_.h2 - tank_.h1) * input);
-}
+      volumes_{[this](double height) { return exact::volume_below(tank_.shape, height); }, tank_.h1,
+               tank_.h2, tank_.unit_factor},
+      zero_(volumes_.volume(tank_.h1)),
+      span_(volumes_.volume(tank_.h2) - zero_),
+      curve_([this](double input) { return (volumes_.volume_at_input(input) - zero_) / span_; }) {}
 
 std::vector<float> TankCheck::inputs(Spacing spacing, int point_count) const {
   if (spacing == Spacing::even) return even_inputs(point_count);
@@ -58,21 +71,7 @@ Calculation TankCheck::table_on(TableKind kind, const std::vector<float>& row_in
   // rows.
   if (kind.model == Model::exact && table.tank_known()) table.failure.reset();
   if (table.failure) raise(*table.failure);
-  if (kind.model == Model::instrument) return table;
-  table.zero = fixed_text(zero_ * tank_.unit_factor);
-  table.span = fixed_text(span_ * tank_.unit_factor);
-  table.rows.clear();
-  const int row_count = static_cast<int>(row_inputs.size());
-  for (int row = 1; row <= row_count; ++row) {
-    // The instrument receives the Input as printed: the row's Output, height and volume are the
-    // tank's at that Input.
-    const double input =
-        printed(static_cast<double>(row_inputs[static_cast<std::size_t>(row) - 1]));
-    const double volume = true_volume(input);
-    table.rows.push_back(table_row(row, row_count, input, (volume - zero_) / span_,
-                                   tank_.h1 + (tank_.h2 - tank_.h1) * input,
-                                   volume * tank_.unit_factor));
-  }
+  if (kind.model == Model::exact) put_volumes(table, row_inputs, volumes_);
   return table;
 }
 

@@ -7,6 +7,7 @@
 // Everything a chart of the fit shows comes ready from here: series, figures and texts.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,26 @@ struct Check {
   std::vector<Point> error_curve;
 };
 
+// A tank's volume between the signal heights: `volume` at a height (size units) in any unit,
+// `unit_factor` taking it to the volume unit. The curve the instrument's Output stands for is
+// its normalized volume: (V(h) - V(h1)) / (V(h2) - V(h1)) at h = h1 + (h2 - h1) Input.
+struct VolumeCurve {
+  std::function<double(double height)> volume;
+  double h1 = 0;
+  double h2 = 0;
+  double unit_factor = 1;
+
+  double volume_at_input(double input) const { return volume(h1 + (h2 - h1) * input); }
+};
+
+// Gives `table`, a calculation of the tank on the Inputs `row_inputs`, the ZERO, SPAN and rows of
+// `curve` in place of the instrument's model, in the same columns and formats.
+void put_volumes(Calculation& table, const std::vector<float>& row_inputs,
+                 const VolumeCurve& curve);
+
+// A table's points as the instrument takes them: Input and Output as printed.
+std::vector<Point> printed_points(const Calculation& table);
+
 // The tank of a calculation that passed, and its tables.
 class TankCheck {
  public:
@@ -74,13 +95,13 @@ class TankCheck {
   Check check(const Calculation& table, TableKind kind) const;
 
  private:
-  double true_volume(double input) const;  // cubic size units
   // The table of `kind` on the Inputs of its rows.
   Calculation table_on(TableKind kind, const std::vector<float>& row_inputs) const;
 
   TankTexts typed_;
   TrueTank tank_;
-  double zero_;  // the true volume at h1 and between h1 and h2, cubic size units
+  VolumeCurve volumes_;  // cubic size units
+  double zero_;          // the true volume at h1 and between h1 and h2, cubic size units
   double span_;
   SampledCurve curve_;
 };

@@ -18,13 +18,6 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string quoted_cell(const std::string& text, char delimiter) {
-  if (text.find_first_of(std::string{delimiter, '"'}) == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
-}
-
 // The titles followed by the rows.
 std::vector<TextRow> titled_rows(const TableTexts& table) {
   std::vector<TextRow> lines{table.columns};
@@ -33,6 +26,13 @@ std::vector<TextRow> titled_rows(const TableTexts& table) {
 }
 
 }  // namespace
+
+std::string quoted_cell(const std::string& text, char delimiter) {
+  if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + '"';
+}
 
 std::string caption_value(const std::string& caption, const char* prefix) {
   return caption.substr(std::string(prefix).size());

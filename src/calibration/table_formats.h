@@ -36,8 +36,11 @@ std::string table_tab_separated(const TableTexts& table);
 // The shape, the two captions, then the grid as a person reads it.
 std::string table_text(const TableTexts& table);
 
-// Lines of cells, each trimmed of its blanks, joined by `delimiter`; a cell that holds the
-// delimiter or a quote is quoted, as spreadsheets expect.
+// A cell as CSV writes it: in quotes, with "" for a quote, when it holds the delimiter, a quote or
+// a line break, as spreadsheets expect; as it is otherwise.
+std::string quoted_cell(const std::string& text, char delimiter);
+// Lines of cells, each trimmed of its blanks and quoted as quoted_cell quotes it, joined by
+// `delimiter`.
 std::string delimited_lines(const std::vector<TextRow>& lines, char delimiter);
 // The CSV delimiter for the decimal separator in force.
 char csv_delimiter();

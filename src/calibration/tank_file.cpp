@@ -19,6 +19,11 @@ constexpr const char* shape_key = "shape";
 constexpr const char* size_key = "size";
 constexpr const char* volume_key = "volume";
 constexpr const char* ends_key = "ends";  // optional, written only when chosen
+constexpr const char* fill_key = "fill";  // optional, written only for a tank with a fill
+constexpr const char* columns_key = "columns";
+constexpr const char* rows_key = "rows";
+constexpr const char* settings_key = "settings";
+constexpr const char* decimal_comma_key = "decimal_comma";  // optional, written only when true
 
 std::string quoted(const char* key) { return std::string("\"") + key + '"'; }
 
@@ -51,14 +56,66 @@ void read_unit(const Json& object, const char* key, const std::array<const char*
   unit = std::move(text);
 }
 
-}  // namespace
+bool is_text(const Json& value) { return value.is_string(); }
 
-TankTexts read_tank(std::string_view contents) {
+bool is_text_list(const Json& value) {
+  return value.is_array() && std::all_of(value.begin(), value.end(), is_text);
+}
+
+bool is_list_of_text_lists(const Json& value) {
+  return value.is_array() && std::all_of(value.begin(), value.end(), is_text_list);
+}
+
+bool is_texts_by_name(const Json& value) {
+  return value.is_object() && std::all_of(value.begin(), value.end(), is_text);
+}
+
+bool is_true_or_false(const Json& value) { return value.is_boolean(); }
+
+// Takes the value of the fill's `key`, when it is there and of the kind `fits` accepts.
+template <typename Value>
+void read_fill_value(const Json& fill, const char* key, bool (*fits)(const Json&), const char* kind,
+                     Value& value) {
+  const auto found = fill.find(key);
+  if (found == fill.end()) return;
+  if (!fits(*found))
+    throw TankFileError(quoted(key) + " in " + quoted(fill_key) + " must be " + kind);
+  value = found->get<Value>();
+}
+
+std::optional<FillTexts> read_fill(const Json& object) {
+  const auto found = object.find(fill_key);
+  if (found == object.end()) return std::nullopt;
+  if (!found->is_object()) throw TankFileError(quoted(fill_key) + " must be an object in braces");
+  FillTexts fill;
+  read_fill_value(*found, columns_key, is_text_list, "a list of texts in quotes", fill.columns);
+  read_fill_value(*found, rows_key, is_list_of_text_lists, "a list of lists of texts in quotes",
+                  fill.rows);
+  read_fill_value(*found, settings_key, is_texts_by_name, "an object of texts in quotes",
+                  fill.settings);
+  read_fill_value(*found, decimal_comma_key, is_true_or_false, "true or false", fill.decimal_comma);
+  return fill;
+}
+
+Json fill_object(const FillTexts& fill) {
+  Json object;
+  object[columns_key] = fill.columns;
+  object[rows_key] = fill.rows;
+  object[settings_key] = fill.settings;
+  if (fill.decimal_comma) object[decimal_comma_key] = true;
+  return object;
+}
+
+// The file's JSON object, once it is known to be a tank this program reads.
+Json tank_object(std::string_view contents) {
   Json object;
   try {
     object = Json::parse(contents);
   } catch (const Json::parse_error& error) {
     throw TankFileError("it is not JSON (error at byte " + std::to_string(error.byte) + ")");
+  } catch (const Json::out_of_range&) {
+    // JSON writes numbers of any size; one beyond the double's range cannot be read.
+    throw TankFileError("it holds a number too large to read");
   }
   if (!object.is_object() || !object.contains(format_key))
     throw TankFileError("it is not a FILLMAP tank");
@@ -68,7 +125,10 @@ TankTexts read_tank(std::string_view contents) {
   if (format > tank_file_format)
     throw TankFileError("it was written by a newer FILLMAP (format " + format.dump() +
                         "; this one reads format " + std::to_string(tank_file_format) + ")");
+  return object;
+}
 
+TankTexts read_tank_texts(const Json& object) {
   TankTexts tank;
   read_shape(object, tank.shape);
   for (const Parameter& p : parameters) read_text(object, p.key, tank.fields[p.field]);
@@ -81,7 +141,17 @@ TankTexts read_tank(std::string_view contents) {
   return tank;
 }
 
-std::string tank_file_contents(const TankTexts& tank) {
+}  // namespace
+
+TankFile read_tank_file(std::string_view contents) {
+  const Json object = tank_object(contents);
+  return {read_tank_texts(object), read_fill(object)};
+}
+
+TankTexts read_tank(std::string_view contents) { return read_tank_texts(tank_object(contents)); }
+
+std::string tank_file_contents(const TankFile& file) {
+  const TankTexts& tank = file.tank;
   Json object;
   object[format_key] = tank_file_format;
   object[shape_key] = tank.shape;
@@ -89,8 +159,11 @@ std::string tank_file_contents(const TankTexts& tank) {
   object[size_key] = tank.size;
   object[volume_key] = tank.volume;
   if (!tank.ends.empty()) object[ends_key] = tank.ends;
+  if (file.fill) object[fill_key] = fill_object(*file.fill);
   return object.dump(2) + '\n';
 }
+
+std::string tank_file_contents(const TankTexts& tank) { return tank_file_contents({tank, {}}); }
 
 std::string file_message(std::string_view action, std::string_view kind, std::string_view file,
                          std::string_view problem) {

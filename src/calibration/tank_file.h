@@ -6,9 +6,12 @@
 // The texts travel as bytes; reading and writing the file is the front end's task, so that the
 // window can write through a save file and fillmap-table through its streams.
 
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calibration/tank_texts.h"
 
@@ -23,13 +26,39 @@ class TankFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A measured fill kept with its tank: the log's column names and rows and the fit's settings by
+// name, every one a text exactly as typed. What they mean is the fill's to say; the file only
+// carries them, so that a log opens as it was typed, mistakes included.
+struct FillTexts {
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::map<std::string, std::string> settings;
+  // Whether its numbers may have a decimal comma whatever the user's separator, as those of a log
+  // read from CSV separated by ";" may.
+  bool decimal_comma = false;
+
+  bool operator==(const FillTexts&) const = default;
+};
+
+// Everything a tank file holds: the tank and, when one was measured, its fill.
+struct TankFile {
+  TankTexts tank;
+  std::optional<FillTexts> fill;
+
+  bool operator==(const TankFile&) const = default;
+};
+
 // Reads a tank file's contents. A key that is missing keeps its start value; keys this program
 // does not know are passed over. Raises TankFileError for text that is not JSON, not a FILLMAP
 // tank, of a newer format, with a value of the wrong type, a shape outside 0 to 5, a unit that
 // is not in its list or ends of no form of ends.
+TankFile read_tank_file(std::string_view contents);
+// The tank alone, for readers that have no use for a fill: its "fill" is passed over unread.
 TankTexts read_tank(std::string_view contents);
 
-// The contents of a tank file for `tank`, keys in a fixed order, ending in a newline.
+// The contents of a tank file, keys in a fixed order, ending in a newline. A file without a fill
+// is the tank's alone.
+std::string tank_file_contents(const TankFile& file);
 std::string tank_file_contents(const TankTexts& tank);
 
 // The one sentence about a file that cannot be read or written, naming it:

@@ -173,6 +173,10 @@ int StrToInt(const std::string& text) {
 }
 
 extended StrToFloat(const std::string& text) {
+  return StrToFloat(text, format_settings().decimal_separator);
+}
+
+extended StrToFloat(const std::string& text, char decimal_separator) {
   Cursor input(text);
   input.skip_spaces();
   // The number is rebuilt as "[-]digits" "e" "exponent", without the user's separator.
@@ -183,7 +187,7 @@ extended StrToFloat(const std::string& text) {
     canonical += static_cast<char>('0' + *digit);
     has_digit = true;
   }
-  if (input.accept(format_settings().decimal_separator)) {
+  if (input.accept(decimal_separator)) {
     while (const auto digit = input.accept_digit(10)) {
       canonical += static_cast<char>('0' + *digit);
       --exponent;

@@ -27,6 +27,8 @@ int StrToInt(const std::string& text);
 // Raises EConvertError "'<text>' is not a valid floating point value" for any other text, and
 // EOverflow for a number beyond the extended range. A number too small becomes 0 or a denormal.
 extended StrToFloat(const std::string& text);
+// The same with `decimal_separator` in place of the user's, for numbers a file writes its own way.
+extended StrToFloat(const std::string& text, char decimal_separator);
 
 // The fixed format: the value with at most `precision` significant digits and exactly `digits`
 // decimals, rounded half away from zero ("0.063" for 0.0625 with precision 7 and 3 digits), or

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
 #include <string>
 
@@ -11,19 +12,31 @@
 
 namespace {
 
-TEST(QtFreeCore, NoCoreSourceIncludesAQtHeader) {
+// Fails for every line of the folders' sources that matches `include`.
+void expect_no_include(std::initializer_list<const char*> folders, const std::regex& include) {
   const std::filesystem::path source = FILLMAP_SOURCE_DIR;
-  const std::regex qt_include(
-      R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt|platform/qt/|ui/|widgets/|report/))");
   int files = 0;
-  // src/platform/qt, a subfolder, is the Qt side.
-  for (const char* folder : {"src/vocabulary", "src/platform", "src/geometry", "src/calibration",
-                             "src/store", "src/exact", "src/analysis", "src/cli"}) {
+  for (const char* folder : folders) {
     for (const std::string& line :
-         fillmap::testing::matching_lines(source / folder, qt_include, files))
+         fillmap::testing::matching_lines(source / folder, include, files))
       ADD_FAILURE() << line;
   }
   EXPECT_GT(files, 10);
+}
+
+TEST(QtFreeCore, NoCoreSourceIncludesAQtHeader) {
+  // src/platform/qt, a subfolder, is the Qt side.
+  expect_no_include(
+      {"src/vocabulary", "src/platform", "src/geometry", "src/calibration", "src/store",
+       "src/exact", "src/analysis", "src/fill", "src/cli"},
+      std::regex(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt|platform/qt/|ui/|widgets/|report/))"));
+}
+
+// A measured fill builds on the tank, its calculation and its true geometry; none of them on it.
+TEST(QtFreeCore, NothingTheFillBuildsOnIncludesIt) {
+  expect_no_include({"src/vocabulary", "src/platform", "src/geometry", "src/calibration",
+                     "src/store", "src/exact", "src/analysis"},
+                    std::regex(R"(^\s*#\s*include\s*[<"]fill/)"));
 }
 
 }  // namespace

@@ -1,0 +1,263 @@
+// The log's rows read as numbers, checked and corrected.
+
+#include "fill/corrections.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace fillmap::fill {
+
+namespace {
+
+// A row of the log as numbers.
+struct LoggedRow {
+  double level = 0;
+  double volume = 0;  // as logged: the total since the first batch, or the batch
+  std::optional<double> meter_temperature;
+  std::optional<double> tank_temperature;
+  bool excluded = false;
+  std::string run;
+};
+
+// How many batches and readings a correction changed, for its sentence.
+struct Tally {
+  int expanded_batches = 0;
+  int referred_readings = 0;
+};
+
+std::string range_text(double low, double high, const std::string& unit, char separator) {
+  return number_text(low, separator) + " to " + number_text(high, separator) + unit;
+}
+
+void check_limits(double value, double low, double high, const std::string& name,
+                  const std::string& unit, char separator) {
+  if (value >= low && value <= high) return;
+  throw FillLogError("The " + name + ' ' + number_text(value, separator) + unit + " lies outside " +
+                     range_text(low, high, unit, separator) + '.');
+}
+
+void check(const Corrections& corrections, char separator) {
+  check_limits(corrections.meter_factor, min_meter_factor, max_meter_factor, "meter factor", "",
+               separator);
+  if (corrections.liquid == Liquid::coefficient)
+    check_limits(corrections.liquid_expansion, 0, max_liquid_expansion, "liquid's expansion",
+                 " per kelvin", separator);
+  check_limits(corrections.reference_temperature, min_temperature, max_temperature,
+               "reference temperature", " °C", separator);
+  check_limits(corrections.shell_expansion, 0, max_shell_expansion, "shell's expansion",
+               " per kelvin", separator);
+}
+
+std::optional<double> temperature(const LogCells& cells, std::size_t row, Column column, bool water,
+                                  char separator) {
+  const std::optional<double> celsius = cells.optional_number(row, column);
+  const double low = water ? min_water_temperature : min_temperature;
+  const double high = water ? max_water_temperature : max_temperature;
+  if (celsius && !(*celsius >= low && *celsius <= high))
+    cells.refuse(row, column,
+                 "lies outside " + range_text(low, high, " °C", separator) +
+                     (water ? ", where water is liquid" : ""));
+  return celsius;
+}
+
+LoggedRow logged_row(const LogCells& cells, std::size_t row, bool water, char separator) {
+  return {cells.number(row, Column::level),
+          cells.number(row, cells.has(Column::volume) ? Column::volume : Column::added),
+          temperature(cells, row, Column::temperature, water, separator),
+          temperature(cells, row, Column::tank_temperature, water, separator),
+          cells.flag(row, Column::exclude),
+          cells.text(row, Column::run)};
+}
+
+// The volume a metered batch takes up in the tank.
+double batch_in_tank(double metered, const LoggedRow& row, const Corrections& corrections,
+                     Tally& tally) {
+  double batch = metered * corrections.meter_factor;
+  if (corrections.liquid == Liquid::none || !row.meter_temperature || !row.tank_temperature)
+    return batch;
+  ++tally.expanded_batches;
+  if (corrections.liquid == Liquid::water)
+    return batch * water_density(*row.meter_temperature) / water_density(*row.tank_temperature);
+  return batch *
+         (1 + corrections.liquid_expansion * (*row.tank_temperature - *row.meter_temperature));
+}
+
+// The volume in the tank after each row: the batches corrected and added up as the log counts
+// them.
+std::vector<double> volumes_in_tank(const std::vector<LoggedRow>& rows,
+                                    const Corrections& corrections, bool totals, Tally& tally) {
+  std::vector<double> volumes;
+  std::map<std::string, std::size_t> last_of_run;  // for a log of totals
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LoggedRow& row = rows[i];
+    const auto before = last_of_run.find(row.run);
+    if (!totals)
+      volumes.push_back((i ? volumes.back() : 0) +
+                        batch_in_tank(row.volume, row, corrections, tally));
+    else if (before == last_of_run.end())
+      volumes.push_back(row.volume);
+    else
+      volumes.push_back(
+          volumes[before->second] +
+          batch_in_tank(row.volume - rows[before->second].volume, row, corrections, tally));
+    last_of_run[row.run] = i;
+  }
+  return volumes;
+}
+
+// Refuses a run that both fills and drains: within a run, the readings fitted must keep their
+// levels and volumes from falling, or from rising. A repeated level is no change.
+void check_directions(const std::vector<Reading>& readings) {
+  struct Run {
+    std::size_t last;
+    int direction = 0;  // 1 fills, -1 drains, 0 not known yet
+  };
+  std::map<std::string, Run> runs;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const Reading& reading = readings[i];
+    if (reading.excluded) continue;
+    const auto [found, first] = runs.try_emplace(reading.run, Run{i});
+    Run& run = found->second;
+    if (first) continue;
+    const Reading& before = readings[run.last];
+    const int level = (reading.level > before.level) - (reading.level < before.level);
+    const int volume = (reading.volume > before.volume) - (reading.volume < before.volume);
+    if (level * volume < 0)
+      throw FillLogError(row_name(i) + (level > 0
+                                            ? ": the level goes up while the volume goes down."
+                                            : ": the level goes down while the volume goes up."));
+    const int step = level ? level : volume;
+    if (step * run.direction < 0)
+      throw FillLogError(row_name(i) + ": the " + (level ? "level" : "volume") +
+                         (step > 0 ? " goes up in a drain; a fill needs a run of its own."
+                                   : " goes down in a fill; a drain needs a run of its own."));
+    if (step) run.direction = step;
+    run.last = i;
+  }
+}
+
+void check_enough_fitted(const std::vector<Reading>& readings) {
+  const auto fitted = static_cast<std::size_t>(std::count_if(
+      readings.begin(), readings.end(), [](const Reading& reading) { return !reading.excluded; }));
+  if (fitted < min_fitted_rows)
+    throw FillLogError(std::to_string(fitted) + (fitted == 1 ? " row is" : " rows are") +
+                       " left for the fit; it needs at least " + std::to_string(min_fitted_rows) +
+                       '.');
+}
+
+// What the nominal tank holds at the level of a row that gives the tank's temperature: its
+// dimensions hold at the reference temperature, and the tank's volume grows by three times the
+// shell's linear expansion. A shell that does not expand is the way to leave this out.
+double in_nominal_tank(double volume, const LoggedRow& row, const Corrections& corrections,
+                       Tally& tally) {
+  if (!row.tank_temperature || corrections.shell_expansion == 0) return volume;
+  ++tally.referred_readings;
+  return volume / (1 + 3 * corrections.shell_expansion *
+                           (*row.tank_temperature - corrections.reference_temperature));
+}
+
+std::string count_of(int count, const char* one, const char* many) {
+  return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+std::vector<std::string> sentences(const Corrections& corrections, const Tally& tally,
+                                   char separator) {
+  std::vector<std::string> list;
+  if (corrections.meter_factor != 1)
+    list.push_back("Meter factor " + number_text(corrections.meter_factor, separator) +
+                   " applied to every batch.");
+  if (tally.expanded_batches)
+    list.push_back((corrections.liquid == Liquid::water
+                        ? std::string("Water's expansion")
+                        : "Expansion of " + number_text(corrections.liquid_expansion, separator) +
+                              " per kelvin") +
+                   " from the meter's temperature to the tank's applied to " +
+                   count_of(tally.expanded_batches, "batch", "batches") + '.');
+  if (tally.referred_readings)
+    list.push_back("Shell's expansion of " + number_text(corrections.shell_expansion, separator) +
+                   " per kelvin from " + number_text(corrections.reference_temperature, separator) +
+                   " °C allowed for in " +
+                   count_of(tally.referred_readings, "reading", "readings") + '.');
+  return list;
+}
+
+// The text of a setting that is given and not blank.
+std::optional<std::string> setting(const std::map<std::string, std::string>& settings,
+                                   const char* name) {
+  const auto found = settings.find(name);
+  if (found == settings.end() || without_blanks(found->second).empty()) return std::nullopt;
+  return found->second;
+}
+
+std::string setting_name(const char* name) { return std::string("The setting \"") + name + '"'; }
+
+void read_number_setting(const std::map<std::string, std::string>& settings, const char* name,
+                         char separator, double& value) {
+  if (const std::optional<std::string> text = setting(settings, name))
+    value = number_in(*text, setting_name(name), separator, false);
+}
+
+}  // namespace
+
+CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char decimal_separator) {
+  check(corrections, decimal_separator);
+  const LogCells cells(log, decimal_separator);
+  std::vector<LoggedRow> rows;
+  for (std::size_t row = 0; row < cells.rows(); ++row)
+    rows.push_back(logged_row(cells, row, corrections.liquid == Liquid::water, decimal_separator));
+
+  Tally tally;
+  const std::vector<double> volumes =
+      volumes_in_tank(rows, corrections, cells.has(Column::volume), tally);
+  CorrectedLog result;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    result.readings.push_back({rows[i].level, volumes[i], rows[i].excluded, rows[i].run});
+  // The directions are the batches': the shell's expansion may shrink a total that no batch did.
+  check_directions(result.readings);
+  check_enough_fitted(result.readings);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    result.readings[i].volume = in_nominal_tank(volumes[i], rows[i], corrections, tally);
+  result.corrections = sentences(corrections, tally, decimal_separator);
+  return result;
+}
+
+Corrections read_corrections(const std::map<std::string, std::string>& settings,
+                             char decimal_separator) {
+  Corrections corrections;
+  read_number_setting(settings, meter_factor_setting, decimal_separator, corrections.meter_factor);
+  read_number_setting(settings, reference_temperature_setting, decimal_separator,
+                      corrections.reference_temperature);
+  read_number_setting(settings, shell_expansion_setting, decimal_separator,
+                      corrections.shell_expansion);
+  const std::optional<std::string> liquid = setting(settings, liquid_setting);
+  if (!liquid) return corrections;
+  if (without_blanks(*liquid) == water_word) {
+    corrections.liquid = Liquid::water;
+  } else if (without_blanks(*liquid) == no_liquid_word) {
+    corrections.liquid = Liquid::none;
+  } else {
+    corrections.liquid = Liquid::coefficient;
+    try {
+      corrections.liquid_expansion =
+          number_in(*liquid, setting_name(liquid_setting), decimal_separator, false);
+    } catch (const FillLogError&) {
+      throw refusal(setting_name(liquid_setting), *liquid,
+                    std::string("must be ") + water_word + ", " + no_liquid_word +
+                        " or an expansion per kelvin");
+    }
+  }
+  return corrections;
+}
+
+double water_density(double celsius) {
+  // Tanaka et al., Metrologia 38 (2001) 301, equation 1, for water free of air.
+  constexpr double a1 = -3.983035;   // degrees C
+  constexpr double a2 = 301.797;     // degrees C
+  constexpr double a3 = 522528.9;    // degrees C squared
+  constexpr double a4 = 69.34881;    // degrees C
+  constexpr double a5 = 999.974950;  // kg/m3
+  const double t = celsius;
+  return a5 * (1 - (t + a1) * (t + a1) * (t + a2) / (a3 * (t + a4)));
+}
+
+}  // namespace fillmap::fill

@@ -1,0 +1,296 @@
+// The log's readings and their corrections: volumes worked out by hand, each correction named in
+// a sentence, and every row the fits cannot take refused with one sentence naming it.
+
+#include "fill/corrections.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "complaint.h"
+
+namespace fillmap::fill {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Water's density at 20 and 10 degrees C (kg/m3) by the formula, and the 1000 L batch metered at
+// 20 that fills a tank at 10: 1000 x 998.2067456 / 999.7027016.
+constexpr double water_batch_20_to_10 = 998.5035990532656;
+// A carbon steel tank at 10 degrees C holds 1 + 3 x 12e-6 x (10 - 15) times its nominal volume.
+constexpr double shell_at_10 = 0.99982;
+
+std::string complaint(const FillLog& log, const Corrections& corrections = {},
+                      char separator = '.') {
+  return testing::complaint<FillLogError>([&] { corrected(log, corrections, separator); });
+}
+
+std::vector<double> volumes(const CorrectedLog& log) {
+  std::vector<double> list;
+  for (const Reading& reading : log.readings) list.push_back(reading.volume);
+  return list;
+}
+
+void expect_volumes(const CorrectedLog& log, const std::vector<double>& expected) {
+  const std::vector<double> got = volumes(log);
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(got[i], expected[i], 1e-9 * (1 + std::abs(expected[i])));
+  }
+}
+
+// The table gives four decimals; the formula's greatest density, at 3.983035 degrees C, is a5.
+TEST(WaterDensity, AgreesWithThePublishedTable) {
+  EXPECT_NEAR(water_density(4), 999.9750, 1e-4);
+  EXPECT_NEAR(water_density(20), 998.2067, 1e-4);
+  EXPECT_EQ(water_density(3.983035), 999.974950);
+  EXPECT_EQ(number_text(water_density(20) / water_density(10) * 1000, '.', 10),
+            number_text(water_batch_20_to_10, '.', 10));
+}
+
+TEST(CorrectedLog, WithoutDataNothingIsCorrectedAndEveryRowIsListed) {
+  const FillLog log{{"run", "level", "volume", "exclude"},
+                    {{"A", "0.10", "0", ""},
+                     {"A", "0.20", "100.5", "0"},
+                     {"A", "0.25", "150", "1"},
+                     {"A", "0.30", "201", ""},
+                     {"A", "0.40", "302", " 0 "}},
+                    false};
+  const CorrectedLog result = corrected(log, {}, '.');
+  ASSERT_EQ(result.readings.size(), 5u);
+  EXPECT_EQ(result.readings[1].level, 0.2);
+  EXPECT_EQ(result.readings[1].volume, 100.5);
+  EXPECT_EQ(result.readings[4].run, "A");
+  EXPECT_TRUE(result.readings[2].excluded);
+  EXPECT_FALSE(result.readings[4].excluded);
+  EXPECT_TRUE(result.corrections.empty());
+}
+
+// The meter factor multiplies the batches, not the totals: a log of totals keeps its first one
+// as given, in each run, and adds the corrected differences to it.
+TEST(CorrectedLog, TheMeterFactorMultipliesEachBatch) {
+  Corrections corrections;
+  corrections.meter_factor = 1.01;
+  const FillLog batches{
+      {"level", "added"}, {{"0.1", "0"}, {"0.2", "100"}, {"0.3", "100"}, {"0.4", "200"}}, false};
+  const CorrectedLog from_batches = corrected(batches, corrections, '.');
+  expect_volumes(from_batches, {0, 101, 202, 404});
+  EXPECT_EQ(from_batches.corrections,
+            std::vector<std::string>{"Meter factor 1.01 applied to every batch."});
+
+  const FillLog totals{{"level", "volume", "run"},
+                       {{"0.1", "5", "fill"},
+                        {"0.2", "105", "fill"},
+                        {"0.3", "205", "fill"},
+                        {"0.4", "305", "fill"},
+                        {"0.4", "305", "drain"},
+                        {"0.3", "205", "drain"},
+                        {"0.2", "105", "drain"}},
+                       false};
+  expect_volumes(corrected(totals, corrections, '.'), {5, 106, 207, 308, 305, 204, 103});
+}
+
+TEST(CorrectedLog, WaterExpandsFromTheMetersTemperatureToTheTanksAndTheShellWithTheTank) {
+  const FillLog log{{"level", "volume", "temperature", "tank_temperature"},
+                    {{"0.0", "0", "20", "10"},
+                     {"0.1", "1000", "20", "10"},
+                     {"0.2", "2000", "20", "10"},
+                     {"0.3", "3000", "20", "10"}},
+                    false};
+  Corrections corrections;
+  corrections.shell_expansion = 0;
+  const CorrectedLog water = corrected(log, corrections, '.');
+  expect_volumes(water,
+                 {0, water_batch_20_to_10, 2 * water_batch_20_to_10, 3 * water_batch_20_to_10});
+  EXPECT_EQ(water.corrections, std::vector<std::string>{"Water's expansion from the meter's "
+                                                        "temperature to the tank's applied to 3 "
+                                                        "batches."});
+
+  const CorrectedLog water_in_steel = corrected(log, {}, ',');
+  expect_volumes(water_in_steel,
+                 {0, water_batch_20_to_10 / shell_at_10, 2 * water_batch_20_to_10 / shell_at_10,
+                  3 * water_batch_20_to_10 / shell_at_10});
+  EXPECT_EQ(water_in_steel.corrections,
+            (std::vector<std::string>{
+                "Water's expansion from the meter's temperature to the tank's applied to 3 "
+                "batches.",
+                "Shell's expansion of 0,000012 per kelvin from 15 °C allowed for in 4 readings."}));
+}
+
+// Each batch takes its own row's temperatures; a row without both is not expanded.
+TEST(CorrectedLog, AGivenExpansionCoefficientTakesEachBatchAtItsOwnTemperatures) {
+  const FillLog log{{"level", "added", "temperature", "tank_temperature"},
+                    {{"0.1", "100", "10", "30"},
+                     {"0.2", "100", "30", "10"},
+                     {"0.3", "100", "", "10"},
+                     {"0.4", "100", "10", ""}},
+                    false};
+  Corrections corrections;
+  corrections.liquid = Liquid::coefficient;
+  corrections.liquid_expansion = 0.0002;
+  corrections.shell_expansion = 0;
+  const CorrectedLog result = corrected(log, corrections, '.');
+  expect_volumes(result, {100.4, 200, 300, 400});
+  EXPECT_EQ(result.corrections,
+            std::vector<std::string>{"Expansion of 0.0002 per kelvin from the meter's temperature "
+                                     "to the tank's applied to 2 batches."});
+  corrections.liquid = Liquid::none;
+  expect_volumes(corrected(log, corrections, '.'), {100, 200, 300, 400});
+}
+
+// A log read from CSV separated by ";" may write its numbers with a decimal comma, any other only
+// with a point or the user's separator.
+TEST(CorrectedLog, ReadsNumbersWithTheirDecimalSeparators) {
+  const FillLog semicolons = read_fill_log_csv("level;added\n0,1;0\n0,2;1,5\n0.3;1\n0,4;1\n");
+  expect_volumes(corrected(semicolons, {}, '.'), {0, 1.5, 2.5, 3.5});
+  const FillLog commas = read_fill_log_csv("level,added\n\"0,1\",0\n0.2,1\n0.3,1\n0.4,1\n");
+  expect_volumes(corrected(commas, {}, ','), {0, 1, 2, 3});
+  EXPECT_EQ(complaint(commas), "Row 1, column \"level\": \"0,1\" is not a number.");
+}
+
+// Rows left out of the fit are not asked to rise with the others, but their batches count.
+TEST(CorrectedLog, ARowLeftOutStillAddsItsBatch) {
+  const FillLog log{{"level", "added", "exclude"},
+                    {{"0.1", "0", ""},
+                     {"0.2", "10", ""},
+                     {"9.9", "10", "1"},
+                     {"0.4", "10", ""},
+                     {"0.5", "10", ""}},
+                    false};
+  const CorrectedLog result = corrected(log, {}, '.');
+  expect_volumes(result, {0, 10, 20, 30, 40});
+  EXPECT_TRUE(result.readings[2].excluded);
+}
+
+TEST(CorrectedLog, RefusesRowsTheFitsCannotTakeNamingThem) {
+  struct Case {
+    std::vector<std::string> columns;
+    Rows rows;
+    const char* problem;
+  };
+  const std::vector<std::string> level_volume = {"level", "volume"};
+  const Case cases[] = {
+      {level_volume,
+       {{"0.1", "0"}, {"1,2x", "1"}},
+       "Row 2, column \"level\": \"1,2x\" is not a number."},
+      {level_volume, {{"0.1", "0"}, {"0.2", ""}}, "Row 2, column \"volume\" is empty."},
+      // A message is one line, whatever the text it quotes.
+      {level_volume,
+       {{"0.1\r\n2\t", "0"}},
+       "Row 1, column \"level\": \"0.1  2 \" is not a number."},
+      {{"level", "added"}, {{"0.1", "1e16"}}, "Row 1, column \"added\": \"1e16\" is too large."},
+      {{"level", "volume", "Exclude"},
+       {{"0.1", "0", "yes"}},
+       "Row 1, column \"Exclude\": \"yes\" must be 0, 1 or empty."},
+      {{"level", "volume", "tank_temperature"},
+       {{"0.1", "0", "-1"}},
+       "Row 1, column \"tank_temperature\": \"-1\" lies outside 0 to 100 °C, where water is "
+       "liquid."},
+      {{"level", "volume", "temperature"},
+       {{"0.1", "0", "20"}, {"0.2", "1", "x"}},
+       "Row 2, column \"temperature\": \"x\" is not a number."},
+      {level_volume,
+       {{"0.1", "0"}, {"0.2", "1"}, {"0.3", "2"}},
+       "3 rows are left for the fit; it needs at least 4."},
+      {{"level", "volume", "exclude"},
+       {{"0.1", "0", "1"}, {"0.2", "1", "1"}, {"0.3", "2", "1"}, {"0.4", "3", ""}},
+       "1 row is left for the fit; it needs at least 4."},
+      {level_volume, {}, "0 rows are left for the fit; it needs at least 4."},
+      {level_volume,
+       {{"0.1", "0"}, {"0.2", "1"}, {"0.15", "2"}},
+       "Row 3: the level goes down while the volume goes up."},
+      {level_volume,
+       {{"0.1", "0"}, {"0.2", "1"}, {"0.2", "1"}, {"0.2", "0.5"}},
+       "Row 4: the volume goes down in a fill; a drain needs a run of its own."},
+      {level_volume,
+       {{"0.4", "3"}, {"0.3", "2"}, {"0.3", "2"}, {"0.35", "2"}},
+       "Row 4: the level goes up in a drain; a fill needs a run of its own."},
+      {{"level", "volume", "run"},
+       {{"0.1", "0", "a"},
+        {"0.4", "3", "b"},
+        {"0.2", "1", "a"},
+        {"0.3", "2", "b"},
+        {"0.15", "2", "a"}},
+       "Row 5: the level goes down while the volume goes up."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_EQ(complaint(FillLog{c.columns, c.rows, false}), c.problem);
+  }
+}
+
+TEST(CorrectedLog, ATemperatureOfAnyLiquidLiesBetweenMinus50And150Degrees) {
+  const FillLog log{
+      {"level", "volume", "temperature"},
+      {{"0.1", "0", "-50"}, {"0.2", "1", "150"}, {"0.3", "2", ""}, {"0.4", "3", "151"}},
+      false};
+  Corrections corrections;
+  corrections.liquid = Liquid::none;
+  EXPECT_EQ(complaint(log, corrections),
+            "Row 4, column \"temperature\": \"151\" lies outside -50 to 150 °C.");
+}
+
+TEST(CorrectedLog, RefusesCorrectionsBeyondTheirLimits) {
+  const FillLog log{
+      {"level", "volume"}, {{"0.1", "0"}, {"0.2", "1"}, {"0.3", "2"}, {"0.4", "3"}}, false};
+  struct Case {
+    Corrections corrections;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{.meter_factor = 2.5}, "The meter factor 2,5 lies outside 0,5 to 2."},
+      {{.meter_factor = 0}, "The meter factor 0 lies outside 0,5 to 2."},
+      {{.liquid = Liquid::coefficient, .liquid_expansion = -0.001},
+       "The liquid's expansion -0,001 per kelvin lies outside 0 to 0,01 per kelvin."},
+      {{.reference_temperature = 200},
+       "The reference temperature 200 °C lies outside -50 to 150 °C."},
+      {{.shell_expansion = 0.002},
+       "The shell's expansion 0,002 per kelvin lies outside 0 to 0,001 per kelvin."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_EQ(complaint(log, c.corrections, ','), c.problem);
+  }
+}
+
+TEST(CorrectionSettings, ReadTheirTextsWithDefaultsForTheMissing) {
+  const Corrections defaults = read_corrections({{"fit", "geometry"}, {"meter_factor", " "}}, '.');
+  EXPECT_EQ(defaults.meter_factor, 1);
+  EXPECT_EQ(defaults.liquid, Liquid::water);
+  EXPECT_EQ(defaults.reference_temperature, 15);
+  EXPECT_EQ(defaults.shell_expansion, 12e-6);
+
+  const Corrections given = read_corrections({{"meter_factor", "1,002"},
+                                              {"liquid", "0.00021"},
+                                              {"reference_temperature", "20"},
+                                              {"shell_expansion", "1.7e-5"}},
+                                             ',');
+  EXPECT_EQ(given.meter_factor, 1.002);
+  EXPECT_EQ(given.liquid, Liquid::coefficient);
+  EXPECT_EQ(given.liquid_expansion, 0.00021);
+  EXPECT_EQ(given.reference_temperature, 20);
+  EXPECT_EQ(given.shell_expansion, 1.7e-5);
+  EXPECT_EQ(read_corrections({{"liquid", " none"}}, '.').liquid, Liquid::none);
+  EXPECT_EQ(read_corrections({{"liquid", "water "}}, '.').liquid, Liquid::water);
+
+  struct Case {
+    std::map<std::string, std::string> settings;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{{"meter_factor", "1,002"}}, "The setting \"meter_factor\": \"1,002\" is not a number."},
+      {{{"shell_expansion", "1e20"}}, "The setting \"shell_expansion\": \"1e20\" is too large."},
+      {{{"liquid", "oil"}},
+       "The setting \"liquid\": \"oil\" must be water, none or an expansion per kelvin."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_EQ(testing::complaint<FillLogError>([&] { read_corrections(c.settings, '.'); }),
+              c.problem);
+  }
+}
+
+}  // namespace
+}  // namespace fillmap::fill
