@@ -227,6 +227,9 @@ void TForm1::calculate_chart() {
 }
 
 void TForm1::show_chart() {
+  // A calculation that failed after its parameters were read leaves the page on screen, but no
+  // tank to check: a choice made then waits for the next calculation.
+  if (!calculation_.tank_known()) return;
   TabSheetChart->show_check(calculation_, GroupTankShapeItems->checkedButton()->text());
 }
 

@@ -1,8 +1,12 @@
 // The soak test: the real window, offscreen, driven by a long run of random user actions: typed
 // texts of every kind in every field, clicks on the tabs, the shapes, both buttons and the menu,
 // the arrow keys and the wheel, Enter and Escape on the boxes, the preview and the About box
-// opened and closed. The run is fixed by its seed, which it prints, so that a failure can be
-// replayed. It fails when the program crashes, when an exception reaches Qt's event loop, or
+// opened and closed; the File menu opening and saving tanks (good, broken, truncated, newer,
+// missing, unwritable, cancelled) and its recent tanks; the Output page's table copied and
+// saved; the Chart page's lists, its other table's buttons, and both charts under the mouse, the
+// wheel and the keys, copied and saved from their context menus. The run is fixed by its seed,
+// which it prints, so that a failure can be replayed; at the end it prints how often each kind of
+// action ran. It fails when the program crashes, when an exception reaches Qt's event loop, or
 // (in a sanitizer build) at the first sanitizer report.
 //
 //   fillmap_soak [ACTIONS [SEED]]
@@ -10,13 +14,23 @@
 // ACTIONS defaults to FILLMAP_SOAK_ACTIONS from the environment, or 2000; SEED to 1.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -25,10 +39,14 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calibration/tank_file.h"
+#include "platform/qt/dialogs.h"
 #include "ui/about.h"
 #include "ui/application.h"
 #include "ui/fillmap0.h"
@@ -66,15 +84,71 @@ constexpr std::array texts = {"10",        "2",   "0",   "-1",       "0.5",    "
                               "89.999999", "25",  "26",  "1e39",     "1e-40",  "1E-30", "3.4E38",
                               "min",       "max", "Min", " 5 ",      "abc",    "$FF",   "<b>x</b>",
                               "&amp;",     "",    "1,5", "99999999", "-0.0001"};
+// Heads from a data sheet as a user may type them after "Other…": good ones, ones that close no
+// head or belong to the other dished shape, and words of no form of ends.
+constexpr std::array ends_texts = {"torispherical:0.8,0.1",
+                                   "torispherical:1,0.06",
+                                   "torispherical:0.5,0.5",
+                                   "torispherical:1e39,0.1",
+                                   "torispherical:",
+                                   "ellipsoidal:0.2",
+                                   "ellipsoidal:0.6",
+                                   "ellipsoidal:-0.1",
+                                   "ellipsoidal:nan",
+                                   "din28011",
+                                   "din28013",
+                                   "abc",
+                                   ""};
 
-class Soak {
+constexpr std::array chart_lists = {"EndsChoice", "VolumesChoice", "PointsChoice"};
+constexpr std::array other_table_buttons = {"BtnCopyOther", "BtnSaveOther", "BtnReportOther"};
+constexpr std::array charts = {"ChartOutput", "ChartError"};
+constexpr std::array chart_keys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                                   Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown,
+                                   Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Escape};
+constexpr std::array list_keys = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                  Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+
+// The tank files of the run's folder that the open dialog offers besides the ones the window
+// saves ("tank.fillmap", "pump.fillmap"): each a way a tank file can fail to open.
+const QByteArray broken_json = R"({"fillmap": 1, "shape": 3, "diameter": )";
+const QByteArray newer_format = R"({"fillmap": 2, "shape": 0})";
+// A good tank file as the program writes it, and the same cut off half way.
+QByteArray good_tank() {
+  TankTexts tank;
+  tank.shape = shape_deep_ends;
+  tank.fields[ParameterField::length_cyl] = "5";
+  tank.fields[ParameterField::angle] = "30";
+  tank.ends = "din28013";
+  return QByteArray::fromStdString(tank_file_contents(tank));
+}
+QByteArray truncated_tank() { return good_tank().left(good_tank().size() / 2); }
+
+// What the open dialog answers: a saved tank, a file of each fault, a file that is no tank, a
+// folder, or nothing (cancelled).
+constexpr std::array open_answers = {"tank.fillmap",
+                                     "pump.fillmap",
+                                     "broken.fillmap",
+                                     "truncated.fillmap",
+                                     "newer.fillmap",
+                                     "missing.fillmap",
+                                     "table.csv",
+                                     ".",
+                                     ""};
+
+// The window's dialogs, but for the file dialogs, which the soak answers itself from its folder.
+class Soak final : public SystemDialogs {
  public:
-  Soak(TForm1& form, long actions, unsigned seed)
-      : form_(form), actions_left_(actions), random_(seed) {}
+  Soak(TForm1& form, long actions, unsigned seed, const QString& folder)
+      : form_(form), actions_left_(actions), random_(seed), folder_(folder) {
+    write("tank.fillmap", good_tank());
+    write("broken.fillmap", broken_json);
+    write("truncated.fillmap", truncated_tank());
+    write("newer.fillmap", newer_format);
+  }
 
-  // What the run met: boxes answered and previews closed.
-  long boxes = 0;
-  long previews = 0;
+  // How often each kind of action ran, by its name.
+  std::map<std::string, long> counts;
 
   // Runs the next action when the one before has started; once all have run, closes what is
   // open and ends the program.
@@ -90,6 +164,32 @@ class Soak {
     });
   }
 
+  QString open_file_name(QWidget*, const QString&, const QString&) override {
+    const QString name = QString::fromLatin1(any(open_answers));
+    ran("open dialog answers " + (name.isEmpty() ? "cancel" : name.toStdString()));
+    return name.isEmpty() ? name : path(name);
+  }
+
+  // A name in the folder of the suggested name or "pump" with one of the offered suffixes, a
+  // name in a folder that does not exist, the folder itself, or nothing (cancelled).
+  QString save_file_name(QWidget*, const QString&, const QString& suggested,
+                         const QString& filters) override {
+    static const QRegularExpression suffix(QStringLiteral(R"(\*\.(\w+))"));
+    QStringList suffixes;
+    for (const QRegularExpressionMatch& match : suffix.globalMatch(filters))
+      suffixes << match.captured(1);
+    const QString base = pick(2) ? QFileInfo(suggested).completeBaseName() : "pump";
+    const QString name = base + '.' + suffixes.value(pick(static_cast<int>(suffixes.size())));
+    const std::array<std::pair<const char*, QString>, 4> answers = {
+        {{"a name", name},
+         {"a name in no folder", "no folder/" + name},
+         {"the folder itself", "."},
+         {"cancel", ""}}};
+    const auto& [kind, answer] = any(answers);
+    ran(std::string("save dialog answers ") + kind);
+    return answer.isEmpty() ? answer : path(answer);
+  }
+
  private:
   template <typename Widget = QWidget>
   Widget* find(const char* name) {
@@ -97,10 +197,30 @@ class Soak {
     if (!found) qFatal("no component %s", name);
     return found;
   }
+  // Every draw is a statement of its own or in braces, never one of several arguments, whose order
+  // the compilers choose: a seed replays the same run whatever built it.
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
   template <typename List>
-  auto any(const List& list) {
+  typename List::value_type any(const List& list) {
     return list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))];
+  }
+  // A point of `widget`, up to `margin` pixels beyond its edges.
+  QPoint anywhere(const QWidget* widget, int margin = 0) {
+    return {pick(widget->width() + 2 * margin) - margin,
+            pick(widget->height() + 2 * margin) - margin};
+  }
+  // Counts an action of `kind`; with FILLMAP_SOAK_TRACE set, also names it as it runs, so that
+  // a replayed failure shows the actions that led to it.
+  void ran(const std::string& kind) {
+    ++counts[kind];
+    if (trace_) std::fprintf(stderr, "soak: %s\n", kind.c_str());
+  }
+
+  QString path(const QString& name) const { return QDir(folder_).filePath(name); }
+  void write(const char* name, const QByteArray& contents) const {
+    QFile file(path(QString::fromLatin1(name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+      qFatal("cannot write %s", name);
   }
 
   static QPrintPreviewDialog* open_preview() {
@@ -118,75 +238,355 @@ class Soak {
     QTest::keyClicks(field, QString::fromLatin1(text));
   }
 
+  static void send_wheel(QWidget* target, QPoint at, QPoint delta,
+                         Qt::KeyboardModifiers modifiers) {
+    QWheelEvent wheel(at, target->mapToGlobal(at), {}, delta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+  }
+
+  // An open menu or list is answered first, then a modal box; otherwise a new action is drawn.
   void act() {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      ++boxes;
-      QTest::keyClick(box, pick(2) ? Qt::Key_Return : Qt::Key_Escape);
+    if (QWidget* popup = QApplication::activePopupWidget()) return answer_popup(popup);
+    if (QWidget* box = QApplication::activeModalWidget()) return answer_box(box);
+    struct Action {
+      int weight;
+      void (Soak::*run)();
+    };
+    static constexpr Action actions[] = {{2, &Soak::type_text},
+                                         {1, &Soak::type_valid_values},
+                                         {1, &Soak::click_tab},
+                                         {1, &Soak::click_shape},
+                                         {1, &Soak::arrow_on_shape},
+                                         {1, &Soak::click_button},
+                                         {1, &Soak::choose_units},
+                                         {1, &Soak::open_about},
+                                         {1, &Soak::close_about},
+                                         {1, &Soak::close_preview},
+                                         {1, &Soak::wheel_on_tabs},
+                                         {3, &Soak::open_file_menu},
+                                         {1, &Soak::change_tank_file},
+                                         {1, &Soak::output_context_menu},
+                                         {1, &Soak::output_copy},
+                                         {2, &Soak::choose_in_list},
+                                         {2, &Soak::click_other_table_button},
+                                         {1, &Soak::chart_context_menu},
+                                         {1, &Soak::chart_copy},
+                                         {3, &Soak::mouse_on_chart},
+                                         {2, &Soak::keys_on_chart}};
+    int roll = pick(total_weight(actions));
+    for (const Action& action : actions) {
+      if (roll < action.weight) return (this->*action.run)();
+      roll -= action.weight;
+    }
+  }
+
+  template <typename Actions>
+  static constexpr int total_weight(const Actions& actions) {
+    int total = 0;
+    for (const auto& action : actions) total += action.weight;
+    return total;
+  }
+
+  void answer_box(QWidget* box) {
+    // "Other…" asks for a head: a text is typed before the answer.
+    if (auto* ask = qobject_cast<QInputDialog*>(box)) {
+      if (auto* line = ask->findChild<QLineEdit*>()) type(line, any(ends_texts));
+      ran("type a head");
+    }
+    const bool accept = pick(2);
+    ran(accept ? "answer a box with Enter" : "answer a box with Escape");
+    QTest::keyClick(box, accept ? Qt::Key_Return : Qt::Key_Escape);
+  }
+
+  void answer_popup(QWidget* popup) {
+    if (auto* menu = qobject_cast<QMenu*>(popup)) return choose_in_menu(*menu);
+    if (auto* items = popup->findChild<QAbstractItemView*>()) return choose_in_popup_list(items);
+    ran("close a popup");
+    popup->close();
+  }
+
+  // Clicks one of the menu's enabled items, or closes it with Escape.
+  void choose_in_menu(QMenu& menu) {
+    QList<QAction*> offered;
+    for (QAction* item : menu.actions())
+      if (item->isEnabled() && item->isVisible() && !item->isSeparator()) offered << item;
+    const int choice = pick(static_cast<int>(offered.size()) + 1);
+    if (choice == offered.size()) {
+      ran("close a menu with Escape");
+      QTest::keyClick(&menu, Qt::Key_Escape);
       return;
     }
+    QAction* item = offered[choice];
+    // The File menu's items without a name are its recent tanks.
+    const bool recent = &menu == find<QMenu>("File1") && item->objectName().isEmpty();
+    ran("menu item " +
+        (recent ? QStringLiteral("recent tank") : item->text().remove('&')).toStdString());
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+  }
+
+  // Moves through a list's open popup with the keys to any of its items, the last ("Other…"
+  // among the ends) as often as the others, then chooses it or closes the popup.
+  void choose_in_popup_list(QAbstractItemView* items) {
+    const int moves = pick(items->model()->rowCount()) - items->currentIndex().row();
+    for (int move = 0; move < std::abs(moves); ++move)
+      QTest::keyClick(items, moves > 0 ? Qt::Key_Down : Qt::Key_Up);
+    const bool choose = pick(4) > 0;
+    ran(choose ? "choose in a list's popup" : "close a list's popup with Escape");
+    QTest::keyClick(items, choose ? Qt::Key_Return : Qt::Key_Escape);
+  }
+
+  // Whether the page `name` shows, for an action on it. Elsewhere, such an action goes there by
+  // its tab one time in four and is passed over otherwise: going to the Chart page calculates
+  // the tank's check, the costliest step of the window, and the run is to spend its time on the
+  // pages rather than on the way to them.
+  bool on_page(const char* name) {
     auto* pages = find<QTabWidget>("PageControl1");
+    QWidget* page = find(name);
+    if (pages->currentWidget() == page) return true;
+    if (pick(4) > 0) {
+      ran(std::string("passed over, not on ") + name);
+      return false;
+    }
+    ran(std::string("go to ") + name);
     QTabBar* tabs = pages->tabBar();
-    switch (pick(12)) {
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(pages->indexOf(page)).center());
+    // A box may have answered the calculation, and taken the user back to the input page.
+    return pages->currentWidget() == page;
+  }
+
+  void type_text() {
+    ran("type a text");
+    QWidget* field = find(any(fields));
+    type(field, any(texts));
+  }
+
+  // Values that pass for every shape, so that the output page and the preview are reached.
+  void type_valid_values() {
+    ran("type valid values");
+    for (std::size_t i = 0; i < fields.size(); ++i) type(find(fields[i]), valid_texts[i]);
+  }
+
+  void click_tab() {
+    ran("click a tab");
+    QTabBar* tabs = find<QTabWidget>("PageControl1")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(pick(tabs->count())).center());
+  }
+
+  void click_shape() {
+    ran("click a shape");
+    QTest::mouseClick(find<QAbstractButton>(any(shapes)), Qt::LeftButton);
+  }
+
+  void arrow_on_shape() {
+    ran("arrow key on a shape");
+    QWidget* item = find(any(shapes));
+    item->setFocus();
+    QTest::keyClick(item, any(std::array{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}));
+  }
+
+  void click_button() {
+    ran("click Calculate or Report");
+    QTest::mouseClick(find<QAbstractButton>(pick(2) ? "BtnCalculate" : "BtnReport"),
+                      Qt::LeftButton);
+  }
+
+  void choose_units() {
+    ran("choose units");
+    auto* units = find<QComboBox>(pick(2) ? "SizeUnits" : "VolumeUnits");
+    units->setCurrentIndex(pick(units->count()));
+  }
+
+  void click_menu_bar(QAction* item) {
+    auto* menu = find<QMenuBar>("MainMenu1");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  }
+
+  // "E&xit" would end the run: of the menu bar's own items, only "&About" is clicked.
+  void open_about() {
+    ran("open the About box");
+    click_menu_bar(find<QAction>("About1"));
+  }
+
+  void close_about() {
+    if (!AboutBox->isVisible()) return;
+    ran("close the About box");
+    QTest::mouseClick(AboutBox->findChild<QAbstractButton*>(QStringLiteral("OKButton")),
+                      Qt::LeftButton);
+  }
+
+  void close_preview() {
+    QPrintPreviewDialog* preview = open_preview();
+    if (!preview) return;
+    ran("close a preview");
+    preview->close();
+  }
+
+  void wheel_on_tabs() {
+    ran("wheel on the tabs");
+    QTabBar* tabs = find<QTabWidget>("PageControl1")->tabBar();
+    const QPoint at = tabs->tabRect(pick(tabs->count())).center();
+    send_wheel(tabs, at, {0, pick(2) ? 120 : -120}, {});
+  }
+
+  // The menu stays open for the next action, which chooses one of its items.
+  void open_file_menu() {
+    ran("open the File menu");
+    click_menu_bar(find<QMenu>("File1")->menuAction());
+  }
+
+  // Another program rewrites or deletes a tank file the window saved, which the recent tanks may
+  // list.
+  void change_tank_file() {
+    const char* name = pick(2) ? "tank.fillmap" : "pump.fillmap";
+    const std::array<std::pair<const char*, QByteArray>, 4> versions = {
+        {{"good", good_tank()},
+         {"broken", broken_json},
+         {"truncated", truncated_tank()},
+         {"newer", newer_format}}};
+    if (pick(5) == 0) {
+      ran("a tank file is deleted");
+      QFile::remove(path(QString::fromLatin1(name)));
+      return;
+    }
+    const auto& [kind, contents] = any(versions);
+    ran(std::string("a tank file is rewritten ") + kind);
+    write(name, contents);
+  }
+
+  // The grid's context menu: "Copy table" and "Save table as…".
+  void output_context_menu() {
+    if (!on_page("TabSheetOutput")) return;
+    ran("context menu of the Output page's table");
+    QWidget* grid = find<QAbstractItemView>("DBGrid1")->viewport();
+    const QPoint at = anywhere(grid);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, grid->mapToGlobal(at));
+    QApplication::sendEvent(grid, &menu);
+  }
+
+  void output_copy() {
+    if (!on_page("TabSheetOutput")) return;
+    ran("Ctrl+C on the Output page");
+    // The grid takes no focus: the keys go where the window's focus is, and the window's
+    // shortcut answers while the grid shows.
+    QWidget* focus = form_.focusWidget();
+    QTest::keyClick(focus ? focus : &form_, Qt::Key_C, Qt::ControlModifier);
+  }
+
+  // One of the Chart page's lists, by its keys or by its popup, which the next action answers.
+  void choose_in_list() {
+    if (!on_page("TabSheetChart")) return;
+    auto* list = find<QComboBox>(any(chart_lists));
+    list->setFocus();
+    const std::string name = list->objectName().toStdString();
+    if (pick(2)) {
+      ran(name + ": key");
+      QTest::keyClick(list, any(list_keys));
+    } else if (pick(2)) {
+      ran(name + ": click to open");
+      QTest::mouseClick(list, Qt::LeftButton);
+    } else {
+      ran(name + ": F4 to open");
+      QTest::keyClick(list, Qt::Key_F4);
+    }
+  }
+
+  // The buttons under the other table, which shows while the lists choose a table other than
+  // the instrument's; without it, the lists are chosen from.
+  void click_other_table_button() {
+    if (!on_page("TabSheetChart")) return;
+    auto* button = find<QAbstractButton>(any(other_table_buttons));
+    if (!button->isVisible()) return choose_in_list();
+    ran("click " + button->objectName().toStdString());
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  QWidget* chart() { return find(any(charts)); }
+
+  // The context menu by the mouse or by the keyboard; the next action chooses an item.
+  void chart_context_menu() {
+    if (!on_page("TabSheetChart")) return;
+    QWidget* on = chart();
+    const bool mouse = pick(2);
+    ran(mouse ? "chart: context menu by the mouse" : "chart: context menu by the keyboard");
+    const QPoint at = mouse ? anywhere(on) : on->rect().center();
+    QContextMenuEvent menu(mouse ? QContextMenuEvent::Mouse : QContextMenuEvent::Keyboard, at,
+                           on->mapToGlobal(at));
+    QApplication::sendEvent(on, &menu);
+  }
+
+  void chart_copy() {
+    if (!on_page("TabSheetChart")) return;
+    ran("chart: Ctrl+C");
+    QWidget* on = chart();
+    on->setFocus();
+    QTest::keyClick(on, Qt::Key_C, Qt::ControlModifier);
+  }
+
+  void mouse_on_chart() {
+    if (!on_page("TabSheetChart")) return;
+    QWidget* on = chart();
+    switch (pick(5)) {
       case 0:
-      case 1:
-        type(find(any(fields)), any(texts));
+        ran("chart: mouse moves");
+        // Some moves leave the chart, as a pointer does.
+        for (int moves = pick(6) + 1; moves > 0; --moves) QTest::mouseMove(on, anywhere(on, 40));
         break;
-      case 11:
-        // Values that pass for every shape, so that the output page and the preview are reached.
-        for (std::size_t i = 0; i < fields.size(); ++i) type(find(fields[i]), valid_texts[i]);
+      case 1: {
+        ran("chart: large drag");
+        const QPoint from = anywhere(on);
+        drag(on, from, anywhere(on, 40));
         break;
-      case 2:
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(pick(tabs->count())).center());
+      }
+      case 2: {
+        ran("chart: tiny drag");
+        const QPoint from = anywhere(on);
+        drag(on, from, from + QPoint{pick(5) - 2, pick(5) - 2});
         break;
-      case 3:
-        QTest::mouseClick(find<QAbstractButton>(any(shapes)), Qt::LeftButton);
+      }
+      case 3: {
+        const bool control = pick(2);
+        ran(control ? "chart: Ctrl+wheel" : "chart: wheel");
+        const int step = any(std::array{120, -120, 15, -15, 480});
+        const QPoint at = anywhere(on);
+        send_wheel(on, at, {0, step}, control ? Qt::ControlModifier : Qt::NoModifier);
         break;
+      }
       case 4: {
-        QWidget* item = find(any(shapes));
-        item->setFocus();
-        QTest::keyClick(item,
-                        any(std::array{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}));
-        break;
-      }
-      case 5:
-        QTest::mouseClick(find<QAbstractButton>(pick(2) ? "BtnCalculate" : "BtnReport"),
-                          Qt::LeftButton);
-        break;
-      case 6: {
-        auto* units = find<QComboBox>(pick(2) ? "SizeUnits" : "VolumeUnits");
-        units->setCurrentIndex(pick(units->count()));
-        break;
-      }
-      case 7: {
-        // "E&xit" would end the run: of the menu, only "&About" is clicked.
-        auto* menu = find<QMenuBar>("MainMenu1");
-        QAction* about = form_.findChild<QAction*>(QStringLiteral("About1"));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(about).center());
-        break;
-      }
-      case 8:
-        if (AboutBox->isVisible())
-          QTest::mouseClick(AboutBox->findChild<QAbstractButton*>(QStringLiteral("OKButton")),
-                            Qt::LeftButton);
-        break;
-      case 9:
-        if (QPrintPreviewDialog* preview = open_preview()) {
-          ++previews;
-          preview->close();
-        }
-        break;
-      case 10: {
-        const QPoint at = tabs->tabRect(pick(tabs->count())).center();
-        QWheelEvent wheel(at, tabs->mapToGlobal(at), {}, {0, pick(2) ? 120 : -120}, Qt::NoButton,
-                          {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(tabs, &wheel);
+        ran("chart: double-click");
+        const QPoint at = anywhere(on);
+        QTest::mouseClick(on, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(on, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(on, Qt::LeftButton, {}, at);
         break;
       }
     }
   }
 
+  // Presses the left button at `from`, moves in a few steps to `to` and lets go there.
+  void drag(QWidget* on, QPoint from, QPoint to) {
+    QTest::mousePress(on, Qt::LeftButton, {}, from);
+    const int steps = pick(4) + 1;
+    for (int step = 1; step <= steps; ++step)
+      QTest::mouseMove(on, from + (to - from) * step / steps);
+    QTest::mouseRelease(on, Qt::LeftButton, {}, to);
+  }
+
+  void keys_on_chart() {
+    if (!on_page("TabSheetChart")) return;
+    ran("chart: keys");
+    QWidget* on = chart();
+    on->setFocus();
+    for (int keys = pick(4) + 1; keys > 0; --keys) {
+      const Qt::Key key = any(chart_keys);
+      QTest::keyClick(on, key, pick(3) ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+  }
+
   void finish() {
-    if (QWidget* box = QApplication::activeModalWidget())
+    if (QWidget* popup = QApplication::activePopupWidget())
+      popup->close();
+    else if (QWidget* box = QApplication::activeModalWidget())
       QTest::keyClick(box, Qt::Key_Escape);
     else if (QPrintPreviewDialog* preview = open_preview())
       preview->close();
@@ -197,13 +597,19 @@ class Soak {
   TForm1& form_;
   long actions_left_;
   std::mt19937 random_;
+  QString folder_;
   bool pending_ = false;
+  const bool trace_ = qEnvironmentVariableIsSet("FILLMAP_SOAK_TRACE");
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The recent tanks go to settings of this run alone, and every file to a folder of its own.
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  const QTemporaryDir folder;
   SoakApplication application(argc, argv);
   const char* wanted = argc > 1 ? argv[1] : std::getenv("FILLMAP_SOAK_ACTIONS");
   const long actions = wanted ? std::atol(wanted) : 2000;
@@ -211,12 +617,16 @@ int main(int argc, char** argv) {
   std::printf("soak: %ld actions, seed %u\n", actions, seed);
   std::fflush(stdout);
   const int status = run_program([&] {
-    Soak soak(*Form1, actions, seed);
+    Soak soak(*Form1, actions, seed, folder.path());
+    set_dialogs(&soak);
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] { soak.tick(); });
     driver.start(0);
     const int end = QApplication::exec();
-    std::printf("soak: done, %ld boxes answered, %ld previews closed\n", soak.boxes, soak.previews);
+    set_dialogs(nullptr);
+    for (const auto& [kind, count] : soak.counts)
+      std::printf("soak: %7ld %s\n", count, kind.c_str());
+    std::printf("soak: done\n");
     return end;
   });
   return status;

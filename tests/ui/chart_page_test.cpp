@@ -188,6 +188,28 @@ TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
   }
 }
 
+// A calculation that fails after its parameters were read stays on the Chart page with the
+// last tank's charts; a choice made then has no tank to check, and waits for the next calculation.
+TEST_F(ChartPage, AChoiceMadeAfterAFailedCalculationWaitsForTheNextOne) {
+  click_tab("TabSheetChart");
+  const Points before = points(series("ChartOutput").at(1));
+  click_tab("TabSheetInput");
+  enter("Ed_diameter", "3.4E38");
+  dialogs.log.clear();
+  click_tab("TabSheetChart");
+  ASSERT_THAT(dialogs.log, ElementsAre("exception Floating point overflow."));
+  ASSERT_EQ(page(), page("TabSheetChart"));
+
+  QTest::keyClick(find("PointsChoice"), Qt::Key_Down);
+  EXPECT_FALSE(find("PanelOther")->isVisible());
+  EXPECT_EQ(points(series("ChartOutput").at(1)), before);
+
+  click_tab("TabSheetInput");
+  enter("Ed_diameter", "10");
+  click_tab("TabSheetChart");
+  EXPECT_TRUE(find("PanelOther")->isVisible());
+}
+
 TEST_F(ChartPage, AnotherTableIsShownBesideTheChartsAndCopiedAsTheToolPrintsIt) {
   click_tab("TabSheetChart");
   EXPECT_FALSE(find("PanelOther")->isVisible());
