@@ -21,6 +21,12 @@ using analysis::Point;
 
 QString text(const std::string& text) { return QString::fromStdString(text); }
 
+// A column title of the other table's grid with its unit under it, "Height\n(meters)": five
+// columns of one-line titles are wider than the side the window starts with.
+QString stacked_title(const std::string& title) {
+  return text(title).replace(QStringLiteral(" ("), QStringLiteral("\n("));
+}
+
 // How a chart's series is drawn.
 struct Look {
   PlotSeries::Kind kind;
@@ -181,7 +187,7 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
         content_.kind, ends ? EndsChoice->currentText().toStdString() : std::string());
     fill_store(TableOther, other.rows);
     for (int column = 0; column < static_cast<int>(other.columns.size()); ++column)
-      DataSourceOther.setColumnTitle(column, text(other.columns[column]));
+      DataSourceOther.setColumnTitle(column, stacked_title(other.columns[column]));
     GridOther->resizeColumnsToContents();
   }
 }

@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
 #include <utility>
@@ -210,6 +212,40 @@ TEST_F(ChartPage, AnotherTableIsShownBesideTheChartsAndCopiedAsTheToolPrintsIt) 
 
   QTest::keyClick(find("VolumesChoice"), Qt::Key_Up);
   EXPECT_FALSE(find("PanelOther")->isVisible());
+}
+
+// At the window's start size the other table shows every column whole beside the charts: no
+// title or cell is cut short, and no column is pushed out of view.
+TEST_F(ChartPage, TheOtherTableShowsEveryColumnWholeAtTheStartSize) {
+  const struct {
+    const char* name;
+    const char* shape;
+    std::vector<std::pair<const char*, const char*>> fields;
+  } cases[] = {
+      {"the start values", "ShapeSpherical", {}},
+      {"an inclined tank",
+       "ShapeHemisphericalEnds",
+       {{"Ed_diameter", "2"}, {"Ed_length_cyl", "10"}, {"Ed_angle", "30"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    click_tab("TabSheetInput");
+    choose(c.shape);
+    for (const auto& [field, typed] : c.fields) enter(field, typed);
+    click_tab("TabSheetChart");
+    QTest::keyClick(find("VolumesChoice"), Qt::Key_Down);
+    QApplication::processEvents();
+    auto* grid = find<QTableView>("GridOther");
+    const QAbstractItemView& cells = *grid;
+    int columns_width = 0;
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+      SCOPED_TRACE(column);
+      EXPECT_GE(grid->columnWidth(column), cells.sizeHintForColumn(column));
+      EXPECT_GE(grid->columnWidth(column), grid->horizontalHeader()->sectionSizeHint(column));
+      columns_width += grid->columnWidth(column);
+    }
+    EXPECT_LE(columns_width, grid->viewport()->width());
+  }
 }
 
 }  // namespace
