@@ -32,6 +32,28 @@ using ::testing::StartsWith;
 class ChartPage : public WindowTest {
  protected:
   const QList<PlotSeries>& series(const char* chart) { return find<PlotView>(chart)->series(); }
+  // A cylinder with hemispherical ends inclined by 30 degrees, as the user types it, on the Chart
+  // page laid out.
+  void show_inclined_tank() {
+    click_tab("TabSheetInput");
+    choose("ShapeHemisphericalEnds");
+    enter("Ed_diameter", "2");
+    enter("Ed_length_cyl", "10");
+    enter("Ed_angle", "30");
+    click_tab("TabSheetChart");
+    QApplication::processEvents();
+  }
+  // The same tank through the core alone.
+  static analysis::ChartContent inclined_tank_content() {
+    TankTexts typed;
+    typed.shape = shape_hemispherical_ends;
+    typed.fields[ParameterField::diameter] = "2";
+    typed.fields[ParameterField::length_cyl] = "10";
+    typed.fields[ParameterField::angle] = "30";
+    const Calculation table = fillmap::calculate(typed);
+    EXPECT_TRUE(table.passed());
+    return analysis::chart_content(table, std::nullopt, {});
+  }
 };
 
 using Points = std::vector<std::pair<double, double>>;
@@ -146,22 +168,8 @@ TEST_F(ChartPage, ChartsAreDrawnInThePagesColours) {
 }
 
 TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
-  click_tab("TabSheetInput");
-  choose("ShapeHemisphericalEnds");
-  enter("Ed_diameter", "2");
-  enter("Ed_length_cyl", "10");
-  enter("Ed_angle", "30");
-  click_tab("TabSheetChart");
-
-  // The same tank through the core alone.
-  TankTexts typed;
-  typed.shape = shape_hemispherical_ends;
-  typed.fields[ParameterField::diameter] = "2";
-  typed.fields[ParameterField::length_cyl] = "10";
-  typed.fields[ParameterField::angle] = "30";
-  const Calculation table = fillmap::calculate(typed);
-  ASSERT_TRUE(table.passed());
-  const auto content = analysis::chart_content(table, std::nullopt, {});
+  show_inclined_tank();
+  const analysis::ChartContent content = inclined_tank_content();
   const analysis::Check& check = content.check;
 
   const auto output = series("ChartOutput");
@@ -188,6 +196,47 @@ TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
     EXPECT_EQ(find(chart)->accessibleName(), QString::fromUtf8(name)) << chart;
     EXPECT_FALSE(find(chart)->accessibleDescription().isEmpty()) << chart;
   }
+}
+
+// At a table point's Input the Output chart's readout says the true Output, the table's Output and
+// the error there, the error chart's the error, in the analysis' words; a readout the user moves
+// on one chart shows on the other at the same Input, and leaves with it.
+TEST_F(ChartPage, TheReadoutsSayWhatTheChartsHoldAtOneInput) {
+  show_inclined_tank();
+  const analysis::Check check = inclined_tank_content().check;
+  auto* output = find<PlotView>("ChartOutput");
+  auto* error = find<PlotView>("ChartError");
+  const auto words = [](const analysis::Reading& reading) {
+    QStringList lines;
+    for (const std::string& line : analysis::readout_words(reading))
+      lines << QString::fromStdString(line);
+    return lines;
+  };
+  for (const std::size_t row : {1, 7}) {
+    const analysis::Point& point = check.table_points.at(row);
+    SCOPED_TRACE(point.input);
+    const auto step = static_cast<std::size_t>(std::lround(point.input * 1000));
+    ASSERT_NEAR(check.true_curve.at(step).input, point.input, 1e-12);
+    const double true_output = check.true_curve.at(step).value;
+    const double error_pct = check.error_curve.at(step).value;
+    output->showReadout(point.input);
+    error->showReadout(point.input);
+    EXPECT_EQ(output->readoutText(), words({point.input, true_output, point.value, error_pct}));
+    EXPECT_EQ(error->readoutText(), words({point.input, {}, {}, error_pct}));
+  }
+
+  output->hideReadout();
+  error->hideReadout();
+  output->setFocus();
+  QTest::keyClick(output, Qt::Key_Home);
+  EXPECT_EQ(error->readoutInput(), 0.0);
+  error->setFocus();  // the Output chart's readout leaves with its focus
+  EXPECT_FALSE(error->readoutInput());
+  QTest::keyClick(error, Qt::Key_End);
+  EXPECT_EQ(output->readoutInput(), 1.0);
+  error->clearFocus();
+  EXPECT_FALSE(output->readoutInput());
+  EXPECT_FALSE(error->readoutInput());
 }
 
 TEST_F(ChartPage, AnotherTableIsShownBesideTheChartsAndCopiedAsTheToolPrintsIt) {
