@@ -158,8 +158,8 @@ void ChartPage::draw_charts() {
         {Kind::points, QColor(228, 50, 50), 9}});
 }
 
-// Each chart's readout says what the analysis' words say of its Input, and shows on the other
-// chart at the same Input, so that the error can be read off beside the Outputs.
+// Each chart's readout is worded by the analysis and shows on the other chart at the same Input,
+// so that the error is read off beside the Outputs.
 void ChartPage::connect_readouts() {
   ChartOutput->setReadoutText([this](double input) { return readout_words(input, true); });
   ChartError->setReadoutText([this](double input) { return readout_words(input, false); });
