@@ -43,7 +43,11 @@ class RecordingBridgePlugin : public QAccessibleBridgePlugin {
   Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "recording_bridge.json")
 
  public:
-  QAccessibleBridge* create(const QString&) override { return new RecordingBridge; }
+  // Qt keeps the bridges it makes to the end and leaves them: the test keeps this one.
+  QAccessibleBridge* create(const QString&) override {
+    static RecordingBridge bridge;
+    return &bridge;
+  }
 };
 
 namespace {
