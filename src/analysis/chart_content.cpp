@@ -1,6 +1,7 @@
 #include "analysis/chart_content.h"
 
 #include "calibration/table_description.h"
+#include "platform/conversions.h"
 
 namespace fillmap::analysis {
 
@@ -52,6 +53,18 @@ Chart error_chart(const Check& check) {
       {{"Instrument's error", check.error_curve},
        {"Largest error",
         {{check.interpolation_error.at_input, check.interpolation_error.error_pct}}}}};
+}
+
+std::vector<std::string> readout_words(const Reading& reading) {
+  std::vector<std::string> words = {"Input " + fixed_text(reading.input)};
+  const auto add = [&words](const char* name, const std::optional<double>& value, int digits,
+                            const char* unit) {
+    if (value) words.push_back(std::string(name) + ' ' + FloatToStrF(*value, 7, digits) + unit);
+  };
+  add("True Output", reading.true_output, 4, "");
+  add("Instrument's Output", reading.instrument_output, 4, "");
+  add("Error", reading.error_pct, 3, " %");
+  return words;
 }
 
 std::string zero_span_words(const Calculation& specified, const Check& check) {

@@ -3,6 +3,7 @@
 // table beside the true tank, its figures in words, and, when the user asks for exact volumes or
 // optimal Inputs, that other table with its captions and titles.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,19 @@ struct Chart {
 Chart output_chart(const Check& check);
 // The instrument's error across the level in % of span, and its largest value.
 Chart error_chart(const Check& check);
+
+// What the charts read off at one Input for their readout, which follows the user's pointer or
+// keys: the values the charts have there.
+struct Reading {
+  double input = 0;
+  std::optional<double> true_output;
+  std::optional<double> instrument_output;
+  std::optional<double> error_pct;
+};
+// The readout's lines, "Input 0.412", "True Output 0.3830", "Instrument's Output 0.3851",
+// "Error -0.213 %", the Outputs to a digit finer than the table prints them; a line for each value
+// there is.
+std::vector<std::string> readout_words(const Reading& reading);
 
 // The specified table's ZERO and SPAN beside the true tank's:
 // "The table: Zero = 0.000, Span = 35.605\nThe true tank: Zero = 0.054, Span = 35.497".

@@ -21,6 +21,17 @@ using analysis::Point;
 
 QString text(const std::string& text) { return QString::fromStdString(text); }
 
+// A column title of the other table's grid with its unit under it, "Height\n(meters)": five
+// columns of one-line titles are wider than the side the window starts with.
+QString stacked_title(const std::string& title) {
+  return text(title).replace(QStringLiteral(" ("), QStringLiteral("\n("));
+}
+
+// The series of the analysis' charts that the readouts read, by their place.
+constexpr qsizetype true_curve = 0;
+constexpr qsizetype instrument_lines = 1;
+constexpr qsizetype instrument_error = 0;
+
 // How a chart's series is drawn.
 struct Look {
   PlotSeries::Kind kind;
@@ -89,6 +100,7 @@ void ChartPage::build() {
   ChartError->setAccessibleDescription(text(analysis::error_chart({}).description));
   for (PlotView* chart : {ChartOutput, ChartError})
     chart->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
+  connect_readouts();
 
   offer(EndsChoice, shallow_end_choices);
   offer(VolumesChoice, model_choices);
@@ -146,6 +158,35 @@ void ChartPage::draw_charts() {
         {Kind::points, QColor(228, 50, 50), 9}});
 }
 
+// Each chart's readout is worded by the analysis and shows on the other chart at the same Input,
+// so that the error is read off beside the Outputs.
+void ChartPage::connect_readouts() {
+  ChartOutput->setReadoutText([this](double input) { return readout_words(input, true); });
+  ChartError->setReadoutText([this](double input) { return readout_words(input, false); });
+  for (const auto& [from, to] :
+       {std::pair{ChartOutput, ChartError}, std::pair{ChartError, ChartOutput}}) {
+    connect(from, &PlotView::readoutMoved, to, &PlotView::showReadout);
+    connect(from, &PlotView::readoutLeft, to, &PlotView::hideReadout);
+  }
+}
+
+// The Output chart's readout gives the true and the instrument's Output at `input` and the error
+// the error chart shows there; the error chart's, the error.
+QStringList ChartPage::readout_words(double input, bool outputs) const {
+  const auto value = [input](const PlotView* chart, qsizetype series) -> std::optional<double> {
+    const std::optional<QPointF> point = chart->pointsAt(input).value(series);
+    return point ? std::optional(point->y()) : std::nullopt;
+  };
+  analysis::Reading reading{input, {}, {}, value(ChartError, instrument_error)};
+  if (outputs) {
+    reading.true_output = value(ChartOutput, true_curve);
+    reading.instrument_output = value(ChartOutput, instrument_lines);
+  }
+  QStringList words;
+  for (const std::string& line : analysis::readout_words(reading)) words << text(line);
+  return words;
+}
+
 void ChartPage::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::PaletteChange && ChartOutput != nullptr) draw_charts();
@@ -181,7 +222,7 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
         content_.kind, ends ? EndsChoice->currentText().toStdString() : std::string());
     fill_store(TableOther, other.rows);
     for (int column = 0; column < static_cast<int>(other.columns.size()); ++column)
-      DataSourceOther.setColumnTitle(column, text(other.columns[column]));
+      DataSourceOther.setColumnTitle(column, stacked_title(other.columns[column]));
     GridOther->resizeColumnsToContents();
   }
 }

@@ -56,6 +56,8 @@ class ChartPage : public QWidget, private Ui::ChartPage {
  private:
   void build();
   void draw_charts();
+  void connect_readouts();
+  QStringList readout_words(double input, bool outputs) const;
   analysis::TableKind kind() const;
   std::optional<Ends> offer_ends(int shape);
   std::string chosen_ends_word() const;  // empty for the first choice

@@ -1,7 +1,8 @@
 #pragma once
 // A chart that draws itself: lines and points over the normalized Input from 0 to 1, the values
 // up on round-number ticks, both axes titled and, when asked, a legend below. It can be copied
-// as a picture and written as PNG or SVG. It shows what it
+// as a picture and written as PNG or SVG. The user reads values off it with a readout that
+// follows the pointer or the keys, and zooms into it. It shows what it
 // is given and nothing more, so the program needs no charting library, which would be loaded at
 // every start for a page most starts never show.
 
@@ -10,10 +11,13 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QIODevice;
+class QImage;
 class QPainter;
 
 namespace fillmap {
@@ -27,6 +31,13 @@ struct AxisTicks {
   int decimals = 1;  // the digits after the decimal separator that tell the ticks apart
 };
 AxisTicks round_ticks(double low, double high);
+
+// A stretch of an axis, from `low` to `high`.
+struct AxisRange {
+  double low = 0;
+  double high = 1;
+  bool operator==(const AxisRange&) const = default;
+};
 
 struct PlotSeries {
   enum class Kind { line, points };
@@ -54,34 +65,103 @@ class PlotView : public QWidget {
 
   QSize minimumSizeHint() const override { return {200, 120}; }
 
-  // Writes the chart as it stands, at its size, to `device`: as an SVG drawing, or as a PNG
-  // picture. False when the device takes less than all of it.
+  // The readout: a line at an Input on one of its thousandths, each points series' nearest point
+  // there ringed, and a box of the owner's words for that Input, which the chart leaves to its
+  // owner as it knows no units. The words are the accessible description while it shows. It
+  // follows the pointer over the plot and leaves with it; with the focus, Left and Right move it
+  // by a thousandth of the Input, Shift+Left, Shift+Right, Page Down and Page Up by a hundredth,
+  // Home and End to the ends in view, and it leaves with the focus.
+  void setReadoutText(std::function<QStringList(double input)> text);
+  std::optional<double> readoutInput() const;
+  QStringList readoutText() const;  // empty without a readout
+  // Each series' point at `input`: a line's between its points (none beyond its ends), a points
+  // series' nearest point.
+  QList<std::optional<QPointF>> pointsAt(double input) const;
+
+  // Where the series are drawn; empty when the widget is too small for them.
+  QRect plotArea() const;
+  // What the chart shows: everything, or what the user zoomed into by dragging a rectangle with
+  // the left button, turning the wheel over the plot or pressing + and -, never less than a
+  // hundredth of the Input and a thousandth of the values. A double-click or Escape shows
+  // everything again.
+  AxisRange inputsInView() const;
+  AxisRange valuesInView() const;
+  bool zoomed() const { return zoom_.has_value(); }
+
+  // Writes the chart as the user sees it, zoomed or whole but without the readout, at its size,
+  // to `device`: as an SVG drawing, or as a PNG picture. False when the device takes less than
+  // all of it.
   bool write(QIODevice& device, bool svg);
   // Puts the chart's picture on the clipboard: Ctrl+C or "Copy chart" in its context menu.
   void copy();
 
+ public Q_SLOTS:
+  // Shows the readout at `input` for another chart's, or takes it away, as the owner asks: it
+  // stays while the user moves neither pointer nor keys here.
+  void showReadout(double input);
+  void hideReadout();
+
  Q_SIGNALS:
   // The user chose "Save chart as…" in the context menu: the owner asks where, then writes.
   void saveRequested();
+  // The user moved the readout here, or it left with the pointer or the focus.
+  void readoutMoved(double input);
+  void readoutLeft();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   struct Layout;
   // None when the widget is too small for a plot area.
   std::optional<Layout> layout() const;
+  AxisTicks whole_value_ticks() const;
   void paint_grid_and_axes(QPainter& painter, const Layout& layout) const;
   void paint_series(QPainter& painter, const Layout& layout) const;
   void paint_legend(QPainter& painter) const;
+  void paint_readout(QPainter& painter, const Layout& layout) const;
+  void paint_readout_box(QPainter& painter, const QRect& area, double x) const;
+  void paint_rubber_band(QPainter& painter) const;
+  // The chart's picture for a copy or a file.
+  QImage picture();
+
+  // Who moved the readout last decides when it leaves: the pointer when it leaves the plot, the
+  // keys when the chart loses the focus, the owner when it says.
+  enum class MovedBy { pointer, keys, owner };
+  void move_readout(int step, MovedBy by);
+  void take_readout_away();
+  std::optional<int> step_after_key(const QKeyEvent& key) const;
+  bool zoom_by_key(const QKeyEvent& key);
+  void zoom_to(const AxisRange& inputs, const AxisRange& values);
+  void zoom_around(const QPointF& fixed, double factor);
+  void zoom_to_dragged(const Layout& layout);
 
   QList<PlotSeries> series_;
   QString input_title_;
   QString value_title_;
   bool legend_ = false;
   QChar decimal_point_ = u'.';
+
+  std::function<QStringList(double input)> readout_text_;
+  std::optional<int> readout_step_;  // in thousandths of the Input
+  MovedBy readout_moved_by_ = MovedBy::owner;
+  struct Zoom {
+    AxisRange inputs;
+    AxisRange values;
+  };
+  std::optional<Zoom> zoom_;
+  std::optional<QPoint> drag_from_;  // where the left button went down on the plot
+  QPoint drag_to_;
+  bool exporting_ = false;  // while a copy or a file is drawn
 };
 
 }  // namespace fillmap

@@ -48,6 +48,37 @@ TEST(ChartWords, WriteEveryFigureWithTheDecimalSeparatorOfTheWindow) {
   EXPECT_EQ(other_table_words(content), "The other table: Zero = 0,054, Span = 35,497");
 }
 
+// The charts' readout at one Input, with the window's decimal separator: a line for each value the
+// charts have there.
+TEST(ReadoutWords, NameEachValueReadOffWithTheDecimalSeparatorOfTheWindow) {
+  const ScopeExit restore([saved = format_settings()] { format_settings() = saved; });
+  const struct {
+    const char* name;
+    Reading reading;
+    char separator;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"the Output chart",
+       {0.412, 0.38304, 0.38512, -0.21262},
+       '.',
+       {"Input 0.412", "True Output 0.3830", "Instrument's Output 0.3851", "Error -0.213 %"}},
+      {"the error chart",
+       {0.9, std::nullopt, std::nullopt, 0.05},
+       '.',
+       {"Input 0.900", "Error 0.050 %"}},
+      {"beyond the lines", {0.001, std::nullopt, std::nullopt, std::nullopt}, '.', {"Input 0.001"}},
+      {"a decimal comma",
+       {0.412, 0.38304, 0.38512, -0.21262},
+       ',',
+       {"Input 0,412", "True Output 0,3830", "Instrument's Output 0,3851", "Error -0,213 %"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    format_settings().decimal_separator = c.separator;
+    EXPECT_EQ(readout_words(c.reading), c.words);
+  }
+}
+
 // The other table's title, as its report prints it, in the words the Chart page's lists show.
 TEST(OtherTableTitle, NamesTheVolumesTheInputsAndTheEndsChosen) {
   const struct {

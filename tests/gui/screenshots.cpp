@@ -1,9 +1,10 @@
 // Pictures of the window as a person sees it, for looking at the layout: writes PNGs of every
 // page, the input page of each kind of shape, the output page after a calculation, the About
 // box, the calibration report of the start values as PDF and PNG, the Chart page of the start
-// values and of an inclined tank with hemispherical ends, the latter also with its table of true
-// volumes, and an inclined tank with DIN 28011 heads with its table of true volumes on optimal
-// Inputs and that table's report as PDF and PNG, into the folder given as the argument.
+// values and of an inclined tank with hemispherical ends, the latter also with its charts' readout,
+// zoomed, and with its table of true volumes, and an inclined tank with DIN 28011 heads with its
+// table of true volumes on optimal Inputs and that table's report as PDF and PNG, into the folder
+// given as the argument.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "ui/about.h"
 #include "ui/application.h"
 #include "ui/fillmap0.h"
+#include "widgets/plot_view.h"
 
 namespace {
 
@@ -102,6 +104,29 @@ int take_pictures(const QDir& folder) {
     child<QLineEdit>(Form1, field)->setText(QString::fromLatin1(text));
   click_tab("TabSheetChart");
   save(Form1, "chart_inclined");
+  // The same charts with the readout where the pointer rests on the Output chart, shown on both
+  // at its Input, then both zoomed into the top of the level by a drag.
+  auto* output = child<PlotView>(Form1, "ChartOutput");
+  auto* error = child<PlotView>(Form1, "ChartError");
+  const auto at = [](const PlotView* chart, double input, double up) {
+    const QRect area = chart->plotArea();
+    return QPoint(area.left() + qRound(input * area.width()),
+                  area.bottom() - qRound(up * area.height()));
+  };
+  const auto hide_readouts = [&] {
+    for (PlotView* chart : {output, error}) chart->hideReadout();
+  };
+  QTest::mouseMove(output, at(output, 0.3, 0.5));
+  save(Form1, "chart_readout");
+  for (const auto& [chart, up] : {std::pair{output, 0.75}, std::pair{error, 0.0}}) {
+    QTest::mousePress(chart, Qt::LeftButton, {}, at(chart, 0.8, up));
+    QTest::mouseMove(chart, at(chart, 0.9, 1));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, at(chart, 1, 1));
+  }
+  hide_readouts();
+  save(Form1, "chart_zoomed");
+  for (PlotView* chart : {output, error}) QTest::keyClick(chart, Qt::Key_Escape);
+  hide_readouts();
   // The same page in a dark desktop's colours.
   const QPalette light = QApplication::palette();
   QPalette dark(QColor(45, 45, 48), QColor(30, 30, 32));

@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
 #include <utility>
@@ -30,6 +32,28 @@ using ::testing::StartsWith;
 class ChartPage : public WindowTest {
  protected:
   const QList<PlotSeries>& series(const char* chart) { return find<PlotView>(chart)->series(); }
+  // A cylinder with hemispherical ends inclined by 30 degrees, as the user types it, on the Chart
+  // page laid out.
+  void show_inclined_tank() {
+    click_tab("TabSheetInput");
+    choose("ShapeHemisphericalEnds");
+    enter("Ed_diameter", "2");
+    enter("Ed_length_cyl", "10");
+    enter("Ed_angle", "30");
+    click_tab("TabSheetChart");
+    QApplication::processEvents();
+  }
+  // The same tank through the core alone.
+  static analysis::ChartContent inclined_tank_content() {
+    TankTexts typed;
+    typed.shape = shape_hemispherical_ends;
+    typed.fields[ParameterField::diameter] = "2";
+    typed.fields[ParameterField::length_cyl] = "10";
+    typed.fields[ParameterField::angle] = "30";
+    const Calculation table = fillmap::calculate(typed);
+    EXPECT_TRUE(table.passed());
+    return analysis::chart_content(table, std::nullopt, {});
+  }
 };
 
 using Points = std::vector<std::pair<double, double>>;
@@ -144,22 +168,8 @@ TEST_F(ChartPage, ChartsAreDrawnInThePagesColours) {
 }
 
 TEST_F(ChartPage, ChartsAndWordsHoldTheAnalysisNumbers) {
-  click_tab("TabSheetInput");
-  choose("ShapeHemisphericalEnds");
-  enter("Ed_diameter", "2");
-  enter("Ed_length_cyl", "10");
-  enter("Ed_angle", "30");
-  click_tab("TabSheetChart");
-
-  // The same tank through the core alone.
-  TankTexts typed;
-  typed.shape = shape_hemispherical_ends;
-  typed.fields[ParameterField::diameter] = "2";
-  typed.fields[ParameterField::length_cyl] = "10";
-  typed.fields[ParameterField::angle] = "30";
-  const Calculation table = fillmap::calculate(typed);
-  ASSERT_TRUE(table.passed());
-  const auto content = analysis::chart_content(table, std::nullopt, {});
+  show_inclined_tank();
+  const analysis::ChartContent content = inclined_tank_content();
   const analysis::Check& check = content.check;
 
   const auto output = series("ChartOutput");
@@ -210,6 +220,47 @@ TEST_F(ChartPage, AChoiceMadeAfterAFailedCalculationWaitsForTheNextOne) {
   EXPECT_TRUE(find("PanelOther")->isVisible());
 }
 
+// At a table point's Input the Output chart's readout says the true Output, the table's Output and
+// the error there, the error chart's the error, in the analysis' words; a readout the user moves
+// on one chart shows on the other at the same Input, and leaves with it.
+TEST_F(ChartPage, TheReadoutsSayWhatTheChartsHoldAtOneInput) {
+  show_inclined_tank();
+  const analysis::Check check = inclined_tank_content().check;
+  auto* output = find<PlotView>("ChartOutput");
+  auto* error = find<PlotView>("ChartError");
+  const auto words = [](const analysis::Reading& reading) {
+    QStringList lines;
+    for (const std::string& line : analysis::readout_words(reading))
+      lines << QString::fromStdString(line);
+    return lines;
+  };
+  for (const std::size_t row : {1, 7}) {
+    const analysis::Point& point = check.table_points.at(row);
+    SCOPED_TRACE(point.input);
+    const auto step = static_cast<std::size_t>(std::lround(point.input * 1000));
+    ASSERT_NEAR(check.true_curve.at(step).input, point.input, 1e-12);
+    const double true_output = check.true_curve.at(step).value;
+    const double error_pct = check.error_curve.at(step).value;
+    output->showReadout(point.input);
+    error->showReadout(point.input);
+    EXPECT_EQ(output->readoutText(), words({point.input, true_output, point.value, error_pct}));
+    EXPECT_EQ(error->readoutText(), words({point.input, {}, {}, error_pct}));
+  }
+
+  output->hideReadout();
+  error->hideReadout();
+  output->setFocus();
+  QTest::keyClick(output, Qt::Key_Home);
+  EXPECT_EQ(error->readoutInput(), 0.0);
+  error->setFocus();  // the Output chart's readout leaves with its focus
+  EXPECT_FALSE(error->readoutInput());
+  QTest::keyClick(error, Qt::Key_End);
+  EXPECT_EQ(output->readoutInput(), 1.0);
+  error->clearFocus();
+  EXPECT_FALSE(output->readoutInput());
+  EXPECT_FALSE(error->readoutInput());
+}
+
 TEST_F(ChartPage, AnotherTableIsShownBesideTheChartsAndCopiedAsTheToolPrintsIt) {
   click_tab("TabSheetChart");
   EXPECT_FALSE(find("PanelOther")->isVisible());
@@ -232,6 +283,40 @@ TEST_F(ChartPage, AnotherTableIsShownBesideTheChartsAndCopiedAsTheToolPrintsIt) 
 
   QTest::keyClick(find("VolumesChoice"), Qt::Key_Up);
   EXPECT_FALSE(find("PanelOther")->isVisible());
+}
+
+// At the window's start size the other table shows every column whole beside the charts: no
+// title or cell is cut short, and no column is pushed out of view.
+TEST_F(ChartPage, TheOtherTableShowsEveryColumnWholeAtTheStartSize) {
+  const struct {
+    const char* name;
+    const char* shape;
+    std::vector<std::pair<const char*, const char*>> fields;
+  } cases[] = {
+      {"the start values", "ShapeSpherical", {}},
+      {"an inclined tank",
+       "ShapeHemisphericalEnds",
+       {{"Ed_diameter", "2"}, {"Ed_length_cyl", "10"}, {"Ed_angle", "30"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    click_tab("TabSheetInput");
+    choose(c.shape);
+    for (const auto& [field, typed] : c.fields) enter(field, typed);
+    click_tab("TabSheetChart");
+    QTest::keyClick(find("VolumesChoice"), Qt::Key_Down);
+    QApplication::processEvents();
+    auto* grid = find<QTableView>("GridOther");
+    const QAbstractItemView& cells = *grid;
+    int columns_width = 0;
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+      SCOPED_TRACE(column);
+      EXPECT_GE(grid->columnWidth(column), cells.sizeHintForColumn(column));
+      EXPECT_GE(grid->columnWidth(column), grid->horizontalHeader()->sectionSizeHint(column));
+      columns_width += grid->columnWidth(column);
+    }
+    EXPECT_LE(columns_width, grid->viewport()->width());
+  }
 }
 
 }  // namespace
