@@ -21,7 +21,7 @@
 #include "cli/text_output.h"
 #include "fill/fill_log.h"
 #include "fill/fill_settings.h"
-#include "fill/fitted_table.h"
+#include "fill/fit_lines.h"
 #include "fill/planner.h"
 #include "platform/conversions.h"
 
@@ -83,37 +83,15 @@ fill::SettingTexts setting_texts(const FillOptions& options, fill::SettingTexts 
   return texts;
 }
 
-// Levels in the text output are small: millimetres, or inches where the size unit is feet.
-struct LevelUnit {
-  const char* name;
-  double per_size_unit;
-};
-LevelUnit level_unit(const std::string& size_unit) {
-  return size_unit == size_units[1] ? LevelUnit{"in", 12} : LevelUnit{"mm", 1000};
-}
-
 // Everything --fill prints, worked out before any of it is.
-struct FittedFill {
-  fill::CorrectedLog corrected;
-  fill::Fit fit;
-  fill::FittedTable table;
-};
-
-FittedFill fitted_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal,
-                       Spacing spacing) {
-  const char separator = format_settings().decimal_separator;
+fill::FittedFill fitted_fill(const FillOptions& options, const Ends& ends,
+                             const Calculation& nominal, Spacing spacing) {
   const FillInput input = read_fill_input(*options.log_file);
-  const fill::FillSettings settings = fill::read_fill_settings(
-      setting_texts(options, input.settings), nominal.typed.size, separator);
-  FittedFill fitted{fill::corrected(input.log, settings.corrections, separator), {}, {}};
-  fitted.fit =
-      fill::fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, settings.fit);
-  fitted.table = fill::fitted_table(nominal, fill::fitted_curve(nominal, fitted.fit), spacing,
-                                    static_cast<int>(nominal.rows.size()) - 2);
-  return fitted;
+  return fill::fit_measured_fill(input.log, setting_texts(options, input.settings), nominal, ends,
+                                 spacing, format_settings().decimal_separator);
 }
 
-nlohmann::ordered_json fit_json(const FittedFill& fitted) {
+nlohmann::ordered_json fit_json(const fill::FittedFill& fitted) {
   const fill::Fit& fit = fitted.fit;
   // A standard error the readings do not give is null.
   const auto number = [](double value) {
@@ -144,62 +122,8 @@ nlohmann::ordered_json fit_json(const FittedFill& fitted) {
   return out;
 }
 
-// A standard error in two significant digits, or "-" where the readings do not give one.
-std::string error_text(double value) {
-  if (!std::isfinite(value)) return "-";
-  const int decimals =
-      value > 0 ? std::clamp(1 - static_cast<int>(std::floor(std::log10(value))), 0, 12) : 0;
-  return FloatToStrF(value, shown_digits, decimals);
-}
-
-// The fit as lines of cells: a head of sentences, the parameters, the figures and the rows.
-struct FitLines {
-  std::vector<Cells> head;
-  std::vector<Cells> parameters;
-  std::vector<Cells> rows;
-  std::vector<std::string> sentences;
-};
-
-FitLines fit_lines(const FittedFill& fitted, const TankTexts& typed) {
-  const fill::Fit& fit = fitted.fit;
-  const LevelUnit unit = level_unit(typed.size);
-  const auto level_text = [&](double level) {
-    return FloatToStrF(level * unit.per_size_unit, shown_digits, 1) + ' ' + unit.name;
-  };
-  FitLines lines;
-  lines.head = {
-      {},
-      {std::string("Fit to the measured fill: ") + word_of(fill::fit_mode_choices, fit.mode)},
-      {"RMS residual",
-       level_text(fit.rms_level) + " = " + fixed_text(fit.rms_pct) + " % of the full tank"},
-      {"Largest residual",
-       level_text(fit.max_level) + " = " + fixed_text(fit.max_pct) + " % of the full tank"}};
-  if (!fit.parameters.empty()) {
-    lines.parameters.push_back({"Parameter", "Nominal", "Fitted", "Standard error"});
-    for (const fill::Parameter& p : fit.parameters)
-      lines.parameters.push_back(
-          {p.name, fixed_text(p.nominal), fixed_text(p.fitted), error_text(p.standard_error)});
-  }
-  lines.rows.push_back(
-      {title_with_unit(height_column, typed.size).replace(0, 6, "Level"),
-       title_with_unit(volume_column, typed.volume), "Fitted (" + typed.volume + ')',
-       std::string("Residual (") + unit.name + ')', "Residual (% of full)", "Excluded"});
-  for (const fill::FittedRow& row : fit.rows)
-    lines.rows.push_back({fixed_text(row.level), fixed_text(row.volume),
-                          fixed_text(row.fitted_volume),
-                          FloatToStrF(row.residual_level * unit.per_size_unit, shown_digits, 1),
-                          fixed_text(row.residual_pct), row.excluded ? "yes" : ""});
-  lines.sentences = fitted.corrected.corrections;
-  const analysis::LargestError& error = fitted.table.interpolation_error;
-  lines.sentences.push_back(
-      "The instrument's lines stray up to " + fixed_text(std::abs(error.error_pct)) +
-      " % of span from the fitted curve, at Input " + fixed_text(error.at_input) + '.');
-  if (!fit.verdict.empty()) lines.sentences.push_back(fit.verdict);
-  return lines;
-}
-
-void print_fit(const FittedFill& fitted, const TankTexts& typed, const std::string& format) {
-  const FitLines lines = fit_lines(fitted, typed);
+void print_fit(const fill::FittedFill& fitted, const TankTexts& typed, const std::string& format) {
+  const fill::FitLines lines = fill::fit_lines(fitted, typed);
   if (format == "csv") {
     std::vector<Cells> all = lines.head;
     for (const auto* block : {&lines.parameters, &lines.rows}) {
@@ -302,7 +226,7 @@ bool print_fill(const FillOptions& options, const Ends& ends, const Calculation&
                  nominal.typed, format);
       return true;
     }
-    const FittedFill fitted = fitted_fill(options, ends, nominal, spacing);
+    const fill::FittedFill fitted = fitted_fill(options, ends, nominal, spacing);
     const TableTexts texts = fitted.table.table.table_texts(shape);
     if (format == "json") {
       auto out = nlohmann::ordered_json::parse(table_json(texts));

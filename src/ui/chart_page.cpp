@@ -9,7 +9,7 @@
 #include "platform/conversions.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
-#include "ui/grid_cells.h"
+#include "ui/page_parts.h"
 #include "ui/table_export.h"
 #include "widgets/form_layout.h"
 
@@ -20,12 +20,6 @@ namespace {
 using analysis::Point;
 
 QString text(const std::string& text) { return QString::fromStdString(text); }
-
-// A column title of the other table's grid with its unit under it, "Height\n(meters)": five
-// columns of one-line titles are wider than the side the window starts with.
-QString stacked_title(const std::string& title) {
-  return text(title).replace(QStringLiteral(" ("), QStringLiteral("\n("));
-}
 
 // The series of the analysis' charts that the readouts read, by their place.
 constexpr qsizetype true_curve = 0;
@@ -65,16 +59,6 @@ void save_chart_as(QWidget* parent, PlotView& chart) {
   write_file(parent, title, "chart", path, contents.data().toStdString());
 }
 
-// Offers the choices in `box`: their labels, their words as the items' data and their meanings as
-// the items' tooltips.
-template <typename Value, std::size_t count>
-void offer(QComboBox* box, const std::array<Choice<Value>, count>& choices) {
-  for (const Choice<Value>& choice : choices) {
-    box->addItem(QString::fromLatin1(choice.label), QString::fromLatin1(choice.word));
-    box->setItemData(box->count() - 1, QString::fromLatin1(choice.meaning), Qt::ToolTipRole);
-  }
-}
-
 // The choice of `box`'s current item.
 template <typename Value, std::size_t count>
 Value chosen(const QComboBox* box, const std::array<Choice<Value>, count>& choices) {
@@ -106,13 +90,7 @@ void ChartPage::build() {
   offer(VolumesChoice, model_choices);
   offer(PointsChoice, spacing_choices);
 
-  GridOther->setModel(&DataSourceOther);
-  GridOther->setItemDelegate(new GridCells(GridOther));
-  GridOther->verticalHeader()->setDefaultSectionSize(GridOther->fontMetrics().height() + 4);
-  QList<TColumn> columns;
-  for (const TableColumn& column : table_columns)
-    columns.append({QString::fromLatin1(column.field), QString::fromLatin1(column.title)});
-  DataSourceOther.setColumns(columns);
+  show_table_grid(GridOther, DataSourceOther);
 
   // The charts' and the side's first widths, which a Designer file cannot hold.
   SplitterPage->setSizes({380, 250});

@@ -1,5 +1,6 @@
 #include "ui/fillmap0.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -199,9 +200,16 @@ void TForm1::Exit1Click() { close(); }
 
 void TForm1::About1Click() { AboutBox->setVisible(true); }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool close = true;
+  run_handler([&] { close = fill_log_may_go(); });
+  event->setAccepted(close);
+}
+
 void TForm1::ChangePage() {
   if (PageControl1->currentWidget() == TabSheetOutput) calculate();
   if (PageControl1->currentWidget() == TabSheetChart) calculate_chart();
+  if (PageControl1->currentWidget() == TabSheetFill) calculate_fill();
 }
 
 void TForm1::calculate() { run_calculation(TabSheetOutput); }
@@ -215,7 +223,8 @@ bool TForm1::run_calculation(QWidget* results) {
   tank_ = calculation_.tank;
   // The Chart page answers from the true geometry: a table the instrument's model cannot resolve
   // is refused on the output page, but its tank is shown here, with the way to the right table.
-  if (results == TabSheetChart && !calculation_.passed() && calculation_.tank_known()) {
+  if ((results == TabSheetChart || results == TabSheetFill) && !calculation_.passed() &&
+      calculation_.tank_known()) {
     view.set_active_page(Page::output);
     return true;
   }
@@ -231,6 +240,18 @@ void TForm1::show_chart() {
   // tank to check: a choice made then waits for the next calculation.
   if (!calculation_.tank_known()) return;
   TabSheetChart->show_check(calculation_, GroupTankShapeItems->checkedButton()->text());
+}
+
+void TForm1::calculate_fill() {
+  if (!run_calculation(TabSheetFill)) return;
+  const int shape = calculation_.tank.tank_shape;
+  std::optional<Ends> ends;
+  // The ends of the Chart page's choice; a word that names no ends of this shape leaves its own.
+  try {
+    ends = ends_of_word(shape, TabSheetChart->ends());
+  } catch (const std::invalid_argument&) {
+  }
+  TabSheetFill->show_tank(calculation_, ends, GroupTankShapeItems->checkedButton()->text());
 }
 
 void TForm1::PrintClick() {
@@ -275,6 +296,7 @@ void TForm1::OpenTankClick() {
 }
 
 void TForm1::open_tank(const QString& path) {
+  if (!fill_log_may_go()) return;
   TankFile file;
   try {
     const QByteArray contents = read_whole_file(path);
@@ -288,7 +310,7 @@ void TForm1::open_tank(const QString& path) {
     return;
   }
   const TankTexts& tank = file.tank;
-  fill_ = std::move(file.fill);
+  TabSheetFill->open_fill(file.fill);
   // The shape panel runs once, also for the shape already chosen, so that no result of another
   // tank stays on the output page.
   QAbstractButton* item = GroupTankShapeItems->button(tank.shape);
@@ -308,14 +330,33 @@ void TForm1::open_tank(const QString& path) {
   recent_tanks_->add(path);
 }
 
-void TForm1::SaveTankClick() {
+void TForm1::SaveTankClick() { save_tank(); }
+
+bool TForm1::save_tank() {
   const QString title = QStringLiteral("Save tank");
   const QString suggested =
       recent_tanks_->paths().value(0, QDir::home().filePath(QStringLiteral("tank.fillmap")));
   const QString path = dialogs().save_file_name(this, title, suggested, tank_files);
-  if (!path.isEmpty() &&
-      write_file(this, title, "tank file", path, tank_file_contents(TankFile{tank_texts(), fill_})))
-    recent_tanks_->add(path);
+  if (path.isEmpty() ||
+      !write_file(this, title, "tank file", path,
+                  tank_file_contents(TankFile{tank_texts(), TabSheetFill->fill()})))
+    return false;
+  recent_tanks_->add(path);
+  TabSheetFill->mark_saved();
+  return true;
+}
+
+bool TForm1::fill_log_may_go() {
+  if (!TabSheetFill->unsaved()) return true;
+  switch (dialogs().ask_save(this, QStringLiteral("Save the changes to the fill log?"))) {
+    case Dialogs::SaveAnswer::save:
+      return save_tank();
+    case Dialogs::SaveAnswer::discard:
+      return true;
+    case Dialogs::SaveAnswer::cancel:
+      break;
+  }
+  return false;
 }
 
 void TForm1::SaveTableClick() { save_table_as(this, output_table()); }

@@ -1,5 +1,5 @@
 #pragma once
-// The main window Form1: its five pages and menu, the calculation from "&Calculate" and from the
+// The main window Form1: its pages and menu, the calculation from "&Calculate" and from the
 // user's move to the output page, the shape panel of the input page, and the previews of the
 // reports of the specified table and of the Chart page's other table.
 
@@ -37,6 +37,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
 
  protected:
   bool event(QEvent* event) override;
+  // A log edited on the Fill page and not saved is asked about before the window closes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   class View;
@@ -55,6 +57,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // Calculates for the Chart page and shows it there.
   void calculate_chart();
   void show_chart();
+  // Calculates for the Fill page and gives it the tank to fit its fill to.
+  void calculate_fill();
   void PrintClick();
   void PrintOtherClick();
   // The window's texts that a report repeats.
@@ -66,6 +70,10 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // The File menu and the grid's own commands.
   void OpenTankClick();
   void SaveTankClick();
+  // Asks for a name and saves the tank with its fill; whether it was saved.
+  bool save_tank();
+  // Asks whether to save a log edited on the Fill page before it is lost; whether to go on.
+  bool fill_log_may_go();
   void SaveTableClick();
   void CopyTableClick();
 
@@ -95,8 +103,6 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // The calibration report over Table1, which "&Report" fills and previews.
   TCalibrationReport QuickRep1{Table1};
   RecentTanks* recent_tanks_ = nullptr;
-  // The measured fill of the tank file last opened, saved with the tank so that no file loses it.
-  std::optional<FillTexts> fill_;
   std::unique_ptr<TAboutBox> about_box_;
 };
 

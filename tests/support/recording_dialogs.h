@@ -3,7 +3,8 @@
 // "box <text>" for the calculation's error box, "exception <text>" for the standard exception
 // box, "warning <text>", "ask pdf" for the PDF file dialog, "ask open <title>" and
 // "ask save <title>" for the other file dialogs, "preview" for the report's preview and
-// "ask text <title>" for a line of text.
+// "ask text <title>" for a line of text and "ask changes <question>" for the question before
+// changes are lost.
 
 #include <QString>
 #include <functional>
@@ -22,6 +23,7 @@ class RecordingDialogs : public Dialogs {
   QString pdf_path;
   QString file_path;
   QString text_answer;
+  SaveAnswer save_answer = SaveAnswer::cancel;
   // The report and the window of the last preview.
   const Report* previewed = nullptr;
   QWidget* preview_parent = nullptr;
@@ -59,6 +61,10 @@ class RecordingDialogs : public Dialogs {
   QString ask_text(QWidget*, const QString& title, const QString&, const QString&) override {
     log.push_back("ask text " + title.toStdString());
     return text_answer;
+  }
+  SaveAnswer ask_save(QWidget*, const QString& question) override {
+    log.push_back("ask changes " + question.toStdString());
+    return save_answer;
   }
 };
 

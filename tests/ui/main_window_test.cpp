@@ -38,8 +38,8 @@ TEST_F(MainWindow, StartsOnTheInitialPageWithTheReportTabHidden) {
   QStringList shown;
   for (int tab = 0; tab < pages()->count(); ++tab)
     if (pages()->isTabVisible(tab)) shown << pages()->tabText(tab);
-  EXPECT_EQ(shown,
-            QStringList({"Initial Page", "Input Page", "Output Page", "Help Page", "Chart Page"}));
+  EXPECT_EQ(shown, QStringList({"Initial Page", "Input Page", "Output Page", "Help Page",
+                                "Chart Page", "Fill Page"}));
 }
 
 TEST_F(MainWindow, StartsWithTheSphericalLayoutAndNoResults) {

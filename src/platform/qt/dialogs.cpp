@@ -52,6 +52,20 @@ QString SystemDialogs::ask_text(QWidget* parent, const QString& title, const QSt
   return QInputDialog::getText(parent, title, label, QLineEdit::Normal, text);
 }
 
+Dialogs::SaveAnswer SystemDialogs::ask_save(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveAnswer::save;
+    case QMessageBox::Discard:
+      return SaveAnswer::discard;
+    default:
+      return SaveAnswer::cancel;
+  }
+}
+
 QString SystemDialogs::pdf_file_name(QWidget* parent) {
   return QFileDialog::getSaveFileName(parent, "Save as PDF", QDir::home().filePath("FILLMAP.pdf"),
                                       "PDF files (*.pdf)");

@@ -37,6 +37,10 @@ class Dialogs {
   // Asks for one line of text, starting from `text`; an empty answer cancels.
   virtual QString ask_text(QWidget* parent, const QString& title, const QString& label,
                            const QString& text) = 0;
+  // Asks whether to save the changes before they are lost: `question` with Save, Discard and
+  // Cancel, Save the default.
+  enum class SaveAnswer { save, discard, cancel };
+  virtual SaveAnswer ask_save(QWidget* parent, const QString& question) = 0;
 };
 
 // The real boxes, file dialog and preview window.
@@ -53,6 +57,7 @@ class SystemDialogs : public Dialogs {
   void preview(const Report& report, QWidget* parent) override;
   QString ask_text(QWidget* parent, const QString& title, const QString& label,
                    const QString& text) override;
+  SaveAnswer ask_save(QWidget* parent, const QString& question) override;
 };
 
 // The dialogs in force: the real ones unless a test replaced them.

@@ -1,0 +1,738 @@
+#include "ui/fill_page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QFutureWatcher>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+#include <cmath>
+
+#include "analysis/true_tank.h"
+#include "calibration/table_description.h"
+#include "platform/conversions.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/exception_box.h"
+#include "ui/page_parts.h"
+#include "ui/table_export.h"
+#include "widgets/plot_view.h"
+
+namespace fillmap {
+
+namespace {
+
+QString text(const std::string& text) { return QString::fromStdString(text); }
+
+char separator() { return format_settings().decimal_separator; }
+
+// The pause after an edit before the fit starts: long enough that typing a number does not start
+// a fit a key, short enough that the fit follows the reading at once.
+constexpr int typing_pause_ms = 40;
+
+// The series of the residual chart, by their place.
+constexpr qsizetype fitted_readings = 2;
+
+// The pages' way of saying that a fault is about what stands above it.
+void show_fault(QLabel* label, const QString& fault) {
+  label->setText(fault);
+  label->setVisible(!fault.isEmpty());
+}
+
+// The number of a volume cell, or none while it is not one.
+std::optional<double> volume_number(const std::string& cell, bool decimal_comma) {
+  try {
+    return fill::number_in(cell, {}, separator(), decimal_comma);
+  } catch (const fill::FillLogError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// The log's grid: Enter moves down, as in a spreadsheet, both after typing and on a cell; Ctrl+V
+// pastes and Delete empties the selected cells, each as one edit.
+class FillLogGrid final : public QTableView {
+ public:
+  using QTableView::QTableView;
+  std::function<void()> paste;
+  std::function<void()> clear;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool editing = state() == EditingState;
+    if (event->matches(QKeySequence::Paste)) return run_handler(paste);
+    if (event->key() == Qt::Key_Delete && !editing) return run_handler(clear);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing)
+      return move_down();
+    QTableView::keyPressEvent(event);
+  }
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache) move_down();
+  }
+
+ private:
+  void move_down() {
+    const QModelIndex below = currentIndex().siblingAtRow(currentIndex().row() + 1);
+    if (below.isValid()) setCurrentIndex(below);
+  }
+};
+
+namespace {
+
+// The texts a fit needs, copied so that the worker owns them while the user types on.
+struct FitTask {
+  fill::FillLog all_rows;
+  fill::FillLog read_rows;
+  fill::SettingTexts settings;
+  Calculation nominal;
+  std::optional<Ends> ends;
+  Spacing spacing;
+  char separator;
+};
+
+// The level the nominal tank, full from the first batch on, shows at each row's volume: where
+// the reading should be about, before any fit. Empty where the volume is not yet a number.
+std::vector<FillLogModel::RowNote> expected_levels(const FitTask& task, bool added) {
+  std::vector<FillLogModel::RowNote> notes(task.all_rows.rows.size());
+  const analysis::TrueTank tank = analysis::true_tank(task.nominal, task.ends);
+  double total = 0;
+  for (std::size_t row = 0; row < notes.size(); ++row) {
+    const std::optional<double> volume =
+        volume_number(task.all_rows.rows[row][1], task.all_rows.decimal_comma);
+    if (!volume) continue;
+    total = added ? total + *volume : *volume;
+    try {
+      notes[row].expected = text(FloatToStrF(analysis::level_for(tank, total), shown_digits, 3));
+    } catch (const analysis::Refused&) {
+      notes[row].expected = QStringLiteral("full");
+    }
+  }
+  return notes;
+}
+
+// Marks the readings more than three times the level noise off the fit, with by how much.
+void mark_off_fit(std::vector<FillLogModel::RowNote>& notes, const fill::Fit& fit,
+                  const std::string& size_unit, double level_noise) {
+  const fill::LevelUnit unit = fill::level_unit(size_unit);
+  const auto level_text = [&](double level) {
+    return text(FloatToStrF(level * unit.per_size_unit, shown_digits, 1) + ' ' + unit.name);
+  };
+  for (std::size_t row = 0; row < fit.rows.size() && row < notes.size(); ++row) {
+    const double off = fit.rows[row].residual_level;
+    if (std::abs(off) > 3 * level_noise)
+      notes[row].off_fit = QStringLiteral(
+                               "%1 off the fit: more than three times the level "
+                               "noise of %2.")
+                               .arg(level_text(off), level_text(level_noise));
+  }
+}
+
+FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool added) {
+  FillPage::Outcome outcome;
+  outcome.generation = generation;
+  try {
+    outcome.notes = expected_levels(task, added);
+    auto fitted = std::make_shared<fill::FittedFill>(fill::fit_measured_fill(
+        task.read_rows, task.settings, task.nominal, task.ends, task.spacing, task.separator));
+    const fill::FillSettings settings =
+        fill::read_fill_settings(task.settings, task.nominal.typed.size, task.separator);
+    mark_off_fit(outcome.notes, fitted->fit, task.nominal.typed.size, settings.fit.level_noise);
+    outcome.fitted = std::move(fitted);
+  } catch (const fill::FillLogError& fault) {
+    outcome.log_fault = text(fault.what());
+  } catch (const std::exception& fault) {
+    // A fit or a table refused, or a tank the fit leads out of the instrument's model.
+    outcome.fit_fault = text(fault.what());
+  }
+  return outcome;
+}
+
+ParameterField field_of(fill::Dimension dimension) {
+  switch (dimension) {
+    case fill::Dimension::diameter:
+      return ParameterField::diameter;
+    case fill::Dimension::length:
+      return ParameterField::length_cyl;
+    case fill::Dimension::angle:
+      return ParameterField::angle;
+    case fill::Dimension::cone:
+      break;
+  }
+  return ParameterField::length_con;
+}
+
+QLabel* fault_label(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setStyleSheet(QStringLiteral("color: #c03030"));
+  label->hide();
+  return label;
+}
+
+}  // namespace
+
+FillPage::FillPage(QWidget* parent) : QWidget(parent) {
+  auto* splitter = new QSplitter(this);
+  splitter->setObjectName(QStringLiteral("SplitterFill"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(splitter);
+  auto* left = new QWidget(splitter);
+  auto* right = new QWidget(splitter);
+  build_log_side(left);
+  build_results(right);
+  splitter->setSizes({330, 300});
+
+  pause_ = new QTimer(this);
+  pause_->setSingleShot(true);
+  pause_->setInterval(typing_pause_ms);
+  connect(pause_, &QTimer::timeout, this, [this] { run_handler([this] { start_fit(); }); });
+  connect(&log_model_, &FillLogModel::logChanged, this, [this] {
+    unread_fill_.reset();
+    VolumeKind->setCurrentIndex(log_model_.volumes_added() ? 1 : 0);
+    changed();
+  });
+  undo_.setClean();
+}
+
+FillPage::~FillPage() = default;
+
+void FillPage::build_log_side(QWidget* side) {
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* commands = new QHBoxLayout;
+  const auto button = [&](const char* name, const QString& caption, auto handler) {
+    auto* pressed = new QPushButton(caption, side);
+    pressed->setObjectName(QString::fromLatin1(name));
+    connect(pressed, &QPushButton::clicked, this,
+            [this, handler] { run_handler([&] { (this->*handler)(); }); });
+    commands->addWidget(pressed);
+  };
+  button("BtnPlanFill", tr("&Plan fill\u2026"), &FillPage::plan_fill);
+  button("BtnImportLog", tr("&Import CSV\u2026"), &FillPage::import_log);
+  button("BtnExportLog", tr("E&xport CSV\u2026"), &FillPage::export_log);
+  commands->addStretch();
+  layout->addLayout(commands);
+
+  auto* kind = new QHBoxLayout;
+  VolumeKind = new QComboBox(side);
+  VolumeKind->setObjectName(QStringLiteral("VolumeKind"));
+  VolumeKind->addItems({tr("cumulative"), tr("added per step")});
+  auto* kind_label = new QLabel(tr("&Volumes:"), side);
+  kind_label->setBuddy(VolumeKind);
+  kind->addWidget(kind_label);
+  kind->addWidget(VolumeKind);
+  kind->addStretch();
+  layout->addLayout(kind);
+  connect(VolumeKind, &QComboBox::activated, this,
+          [this](int index) { run_handler([&] { log_model_.set_volumes_added(index == 1); }); });
+
+  GridLog = new FillLogGrid(side);
+  GridLog->setObjectName(QStringLiteral("GridLog"));
+  GridLog->setModel(&log_model_);
+  GridLog->verticalHeader()->setDefaultSectionSize(GridLog->fontMetrics().height() + 4);
+  GridLog->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  GridLog->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+  GridLog->paste = [this] { paste(); };
+  GridLog->clear = [this] { log_model_.clear(GridLog->selectionModel()->selectedIndexes()); };
+  layout->addWidget(GridLog, 1);
+  TextLogState = fault_label(side);
+  TextLogState->setObjectName(QStringLiteral("TextLogState"));
+  layout->addWidget(TextLogState);
+
+  // Undo and redo reach every edit of the log while the page has the focus.
+  QAction* undo = undo_.createUndoAction(this);
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = undo_.createRedoAction(this);
+  // Ctrl+Y everywhere, beside the desktop's own keys for redo.
+  QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
+  if (!redo_keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+    redo_keys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  redo->setShortcuts(redo_keys);
+  for (QAction* action : {undo, redo}) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addActions({undo, redo});
+
+  build_settings(side);
+}
+
+void FillPage::build_settings(QWidget* side) {
+  auto* group = new QGroupBox(tr("Fit"), side);
+  auto* form = new QFormLayout(group);
+  FitChoice = new QComboBox(group);
+  FitChoice->setObjectName(QStringLiteral("FitChoice"));
+  offer(FitChoice, fill::fit_mode_choices);
+  form->addRow(tr("F&it:"), FitChoice);
+  connect(FitChoice, &QComboBox::activated, this, [this] {
+    settings_[fill::fit_setting] = FitChoice->currentData().toString().toStdString();
+    settings_changed();
+  });
+  auto* free = new QHBoxLayout;
+  for (const Choice<fill::Dimension>& dimension : fill::dimension_choices) {
+    auto* box = new QCheckBox(QString::fromLatin1(dimension.word), group);
+    box->setObjectName(QStringLiteral("Free_") + QString::fromLatin1(dimension.word));
+    box->setToolTip(QString::fromLatin1(dimension.meaning));
+    free->addWidget(box);
+    free_boxes_.emplace_back(dimension.value, box);
+    connect(box, &QCheckBox::clicked, this, [this] {
+      std::string words;
+      for (const auto& [freed, checked] : free_boxes_)
+        if (checked->isChecked() && checked->isEnabled())
+          words +=
+              (words.empty() ? "" : ",") + std::string(word_of(fill::dimension_choices, freed));
+      settings_[fill::free_setting] = words;
+      settings_changed();
+    });
+  }
+  form->addRow(tr("Free:"), free);
+  const auto edit = [&](QLineEdit*& field, const char* name, const char* object,
+                        const QString& placeholder) {
+    field = new QLineEdit(group);
+    field->setObjectName(QString::fromLatin1(object));
+    field->setPlaceholderText(placeholder);
+    connect_setting(field, name);
+  };
+  edit(EdLevelNoise, fill::level_noise_setting, "EdLevelNoise", tr("5 mm"));
+  form->addRow(tr("Level &noise:"), EdLevelNoise);
+  edit(EdMeterFactor, fill::meter_factor_setting, "EdMeterFactor", QStringLiteral("1"));
+  form->addRow(tr("&Meter factor:"), EdMeterFactor);
+
+  // The corrections are needed for few fills: folded away until asked for.
+  auto* corrections = new QToolButton(group);
+  corrections->setObjectName(QStringLiteral("BtnCorrections"));
+  corrections->setText(tr("Corrections"));
+  corrections->setCheckable(true);
+  corrections->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  corrections->setArrowType(Qt::RightArrow);
+  corrections->setAutoRaise(true);
+  form->addRow(corrections);
+  auto* folded = new QWidget(group);
+  folded->setObjectName(QStringLiteral("PanelCorrections"));
+  auto* folded_form = new QFormLayout(folded);
+  folded_form->setContentsMargins(12, 0, 0, 0);
+  edit(EdReferenceTemperature, fill::reference_temperature_setting, "EdReferenceTemperature",
+       QStringLiteral("15"));
+  folded_form->addRow(tr("&Reference temperature (\u00b0C):"), EdReferenceTemperature);
+  edit(EdLiquid, fill::liquid_setting, "EdLiquid", QString::fromLatin1(fill::water_word));
+  EdLiquid->setToolTip(tr("water, none, or the liquid's cubic expansion per kelvin"));
+  folded_form->addRow(tr("&Liquid:"), EdLiquid);
+  edit(EdShellExpansion, fill::shell_expansion_setting, "EdShellExpansion",
+       QStringLiteral("12e-6"));
+  folded_form->addRow(tr("&Shell expansion (per K):"), EdShellExpansion);
+  folded->hide();
+  form->addRow(folded);
+  connect(corrections, &QToolButton::toggled, this, [corrections, folded](bool open) {
+    corrections->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    folded->setVisible(open);
+  });
+  TextSettingsState = fault_label(group);
+  TextSettingsState->setObjectName(QStringLiteral("TextSettingsState"));
+  form->addRow(TextSettingsState);
+  side->layout()->addWidget(group);
+}
+
+void FillPage::connect_setting(QLineEdit* edit, const char* name) {
+  connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& typed) {
+    settings_[name] = typed.toStdString();
+    settings_changed();
+  });
+}
+
+void FillPage::build_results(QWidget* side) {
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(0, 0, 0, 0);
+  TextFitState = new QLabel(side);
+  TextFitState->setObjectName(QStringLiteral("TextFitState"));
+  TextFitState->setWordWrap(true);
+  TextFitState->setTextFormat(Qt::PlainText);
+  layout->addWidget(TextFitState);
+  GridParameters = new QTableWidget(side);
+  GridParameters->setObjectName(QStringLiteral("GridParameters"));
+  GridParameters->verticalHeader()->hide();
+  GridParameters->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GridParameters->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  GridParameters->setMaximumHeight(6 * (fontMetrics().height() + 6));
+  layout->addWidget(GridParameters);
+  TextResiduals = new QLabel(side);
+  TextResiduals->setObjectName(QStringLiteral("TextResiduals"));
+  TextResiduals->setWordWrap(true);
+  TextResiduals->setTextFormat(Qt::PlainText);
+  TextResiduals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(TextResiduals);
+  ChartResiduals = new PlotView(side);
+  ChartResiduals->setObjectName(QStringLiteral("ChartResiduals"));
+  ChartResiduals->setDecimalPoint(QChar::fromLatin1(separator()));
+  ChartResiduals->setAccessibleDescription(
+      tr("Each reading's residual in level against its level, the readings left out of the fit "
+         "in grey, between the lines of the level noise."));
+  ChartResiduals->setReadoutText([this](double input) { return readout_words(input); });
+  ChartResiduals->setMinimumHeight(140);
+  layout->addWidget(ChartResiduals, 1);
+
+  auto* table = new QHBoxLayout;
+  PointsChoice = new QComboBox(side);
+  PointsChoice->setObjectName(QStringLiteral("FittedPointsChoice"));
+  offer(PointsChoice, spacing_choices);
+  connect(PointsChoice, &QComboBox::activated, this,
+          [this] { run_handler([this] { changed(); }); });
+  table->addWidget(PointsChoice);
+  const auto button = [&](const char* name, const QString& caption) {
+    auto* pressed = new QPushButton(caption, side);
+    pressed->setObjectName(QString::fromLatin1(name));
+    table->addWidget(pressed);
+    return pressed;
+  };
+  connect(button("BtnCopyFitted", tr("&Copy")), &QPushButton::clicked, this,
+          [this] { run_handler([this] { copy_table(fitted_table()); }); });
+  connect(button("BtnSaveFitted", tr("Save table &as\u2026")), &QPushButton::clicked, this,
+          [this] { run_handler([this] { save_table_as(this, fitted_table()); }); });
+  // The fill report is printed through the window, as the other reports are.
+  BtnReportFill = button("BtnReportFill", tr("&Report\u2026"));
+  connect(BtnReportFill, &QPushButton::clicked, this, &FillPage::reportRequested);
+  BtnReportFill->hide();
+  layout->addLayout(table);
+  TextFittedZeroSpan = new QLabel(side);
+  TextFittedZeroSpan->setObjectName(QStringLiteral("TextFittedZeroSpan"));
+  layout->addWidget(TextFittedZeroSpan);
+  GridFitted = new QTableView(side);
+  GridFitted->setObjectName(QStringLiteral("GridFitted"));
+  show_table_grid(GridFitted, DataSourceFitted);
+  layout->addWidget(GridFitted, 1);
+}
+
+void FillPage::show_tank(const Calculation& nominal, const std::optional<Ends>& ends,
+                         const QString& shape) {
+  nominal_ = nominal;
+  ends_ = ends;
+  shape_ = shape;
+  offer_free_dimensions();
+  changed();
+}
+
+void FillPage::offer_free_dimensions() {
+  for (const auto& [dimension, box] : free_boxes_)
+    box->setEnabled(nominal_ && uses(nominal_->tank.tank_shape, field_of(dimension)));
+}
+
+void FillPage::open_fill(const std::optional<FillTexts>& fill) {
+  settings_ = fill ? fill->settings : fill::SettingTexts{};
+  try {
+    log_model_.set_log(fill ? fill::fill_log(*fill) : fill::FillLog{});
+    show_fault(TextLogState, {});
+  } catch (const fill::FillLogError& fault) {
+    log_model_.set_log({});
+    show_fault(TextLogState, tr("The tank file's log cannot be shown: %1").arg(text(fault.what())));
+  }
+  // After the log, whose change drops what is unread.
+  unread_fill_ = fill;
+  undo_.setClean();
+  settings_saved_ = true;
+  show_settings();
+}
+
+void FillPage::show_settings() {
+  const auto setting = [this](const char* name) {
+    const auto found = settings_.find(name);
+    return found == settings_.end() ? QString() : text(found->second);
+  };
+  FitChoice->setCurrentIndex(
+      std::max(FitChoice->findData(setting(fill::fit_setting).trimmed()), 0));
+  const QStringList free = setting(fill::free_setting).split(',');
+  for (const auto& [dimension, box] : free_boxes_)
+    box->setChecked(
+        free.contains(QString::fromLatin1(word_of(fill::dimension_choices, dimension))));
+  const std::pair<QLineEdit*, const char*> fields[] = {
+      {EdLevelNoise, fill::level_noise_setting},
+      {EdMeterFactor, fill::meter_factor_setting},
+      {EdReferenceTemperature, fill::reference_temperature_setting},
+      {EdLiquid, fill::liquid_setting},
+      {EdShellExpansion, fill::shell_expansion_setting}};
+  for (const auto& [field, name] : fields) field->setText(setting(name));
+  changed();
+}
+
+void FillPage::settings_changed() {
+  unread_fill_.reset();
+  settings_saved_ = false;
+  changed();
+}
+
+std::optional<FillTexts> FillPage::fill() const {
+  if (unread_fill_) return unread_fill_;
+  const fill::FillLog& log = log_model_.log();
+  fill::SettingTexts settings;
+  for (const auto& [name, value] : settings_)
+    if (!fill::without_blanks(value).empty()) settings[name] = value;
+  if (log.rows.empty() && settings.empty()) return std::nullopt;
+  return fill::fill_texts(log, settings);
+}
+
+bool FillPage::unsaved() const { return !undo_.isClean() || !settings_saved_; }
+
+void FillPage::mark_saved() {
+  undo_.setClean();
+  settings_saved_ = true;
+}
+
+bool FillPage::updating() const { return shown_generation_ != generation_; }
+
+void FillPage::changed() {
+  ++generation_;
+  TextFitState->setText(tr("Updating\u2026"));
+  pause_->start();
+}
+
+fill::FillLog FillPage::read_rows() const {
+  fill::FillLog log = log_model_.log();
+  const auto unread = std::find_if(log.rows.begin(), log.rows.end(), [](const auto& row) {
+    return fill::without_blanks(row[FillLogModel::level]).empty();
+  });
+  log.rows.erase(unread, log.rows.end());
+  return log;
+}
+
+void FillPage::start_fit() {
+  if (!nominal_) {
+    shown_generation_ = generation_;
+    TextFitState->setText(tr("The fit waits for the tank: calculate it on the Input page."));
+    Q_EMIT fitShown();
+    return;
+  }
+  try {
+    fill::read_fill_settings(settings_, nominal_->typed.size, separator());
+    show_fault(TextSettingsState, {});
+  } catch (const fill::FillLogError& fault) {
+    show_fault(TextSettingsState, text(fault.what()));
+    shown_generation_ = generation_;
+    TextFitState->setText(tr("The fit waits for the settings."));
+    Q_EMIT fitShown();
+    return;
+  }
+  const Spacing spacing =
+      *choice_of_word(spacing_choices, PointsChoice->currentData().toString().toStdString());
+  FitTask task{log_model_.log(), read_rows(), settings_, *nominal_, ends_, spacing, separator()};
+  auto* watcher = new QFutureWatcher<Outcome>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    run_handler([this, watcher] { show_outcome(watcher->result()); });
+  });
+  watcher->setFuture(
+      QtConcurrent::run(fit_on_worker, generation_, std::move(task), log_model_.volumes_added()));
+}
+
+void FillPage::show_outcome(const Outcome& outcome) {
+  // A result of a log or settings since changed is not shown; the fit of the new ones follows.
+  if (outcome.generation != generation_) return;
+  shown_generation_ = generation_;
+  log_model_.set_notes(outcome.notes);
+  const std::size_t read = read_rows().rows.size();
+  const std::size_t rows = log_model_.log().rows.size();
+  show_fault(TextLogState, outcome.log_fault);
+  if (outcome.log_fault.isEmpty() && read < rows)
+    show_fault(TextLogState, tr("%1 of %2 rows read: the fit takes the rows above row %3, the "
+                                "first without a level.")
+                                 .arg(read)
+                                 .arg(rows)
+                                 .arg(read + 1));
+  if (outcome.fitted) {
+    fitted_ = outcome.fitted;
+    show_results(*fitted_);
+  } else {
+    TextFitState->setText(outcome.fit_fault.isEmpty() ? tr("No fit: the log is not ready.")
+                                                      : outcome.fit_fault);
+  }
+  Q_EMIT fitShown();
+}
+
+void FillPage::show_results(const fill::FittedFill& fitted) {
+  const fill::FitLines lines = fill::fit_lines(fitted, nominal_->typed);
+  TextFitState->setText(text(lines.head[1][0]) +
+                        (fitted.fit.verdict.empty() ? QString() : '\n' + text(fitted.fit.verdict)));
+  GridParameters->setVisible(!lines.parameters.empty());
+  GridParameters->setRowCount(lines.parameters.empty() ? 0 : int(lines.parameters.size()) - 1);
+  GridParameters->setColumnCount(4);
+  for (int row = 0; row < int(lines.parameters.size()); ++row)
+    for (int column = 0; column < 4; ++column) {
+      const QString cell = text(lines.parameters[std::size_t(row)][std::size_t(column)]);
+      if (row == 0)
+        GridParameters->setHorizontalHeaderItem(column, new QTableWidgetItem(cell));
+      else
+        GridParameters->setItem(row - 1, column, new QTableWidgetItem(cell.trimmed()));
+    }
+  QStringList words;
+  for (std::size_t line = 2; line < lines.head.size(); ++line)
+    words << text(lines.head[line][0] + ": " + lines.head[line][1]);
+  for (const std::string& sentence : lines.sentences)
+    if (sentence != fitted.fit.verdict) words << text(sentence);
+  TextResiduals->setText(words.join('\n'));
+  draw_residuals(fitted.fit);
+
+  const Calculation& table = fitted.table.table;
+  fill_store(TableFitted, table.rows);
+  for (int column = 0; column < static_cast<int>(table.columns.size()); ++column)
+    DataSourceFitted.setColumnTitle(column, stacked_title(table.columns[std::size_t(column)]));
+  GridFitted->resizeColumnsToContents();
+  TextFittedZeroSpan->setText(text(table.zero_caption() + "   " + table.span_caption()));
+}
+
+// The residuals across the tank's levels from its bottom (0) to its top (1), so that the chart
+// reads the same for any tank; its readout gives the level in the size unit.
+void FillPage::draw_residuals(const fill::Fit& fit) {
+  const fill::LevelUnit unit = fill::level_unit(nominal_->typed.size);
+  const double noise =
+      fill::read_fill_settings(settings_, nominal_->typed.size, separator()).fit.level_noise *
+      unit.per_size_unit;
+  const double height = fit.table_top - fit.table_bottom;
+  QList<QPointF> fitted, excluded;
+  for (const fill::FittedRow& row : fit.rows)
+    (row.excluded ? excluded : fitted)
+        .append({(row.level - fit.table_bottom) / height, row.residual_level * unit.per_size_unit});
+  QColor band = palette().color(QPalette::Highlight);
+  band.setAlpha(120);
+  using Kind = PlotSeries::Kind;
+  ChartResiduals->plot(
+      {{tr("+noise"), Kind::line, band, 1, {{0, noise}, {1, noise}}},
+       {tr("-noise"), Kind::line, band, 1, {{0, -noise}, {1, -noise}}},
+       {tr("readings"), Kind::points, palette().color(QPalette::Text), 6, fitted},
+       {tr("left out"), Kind::points, palette().color(QPalette::Mid), 6, excluded}},
+      tr("Level, from the tank's bottom (0) to its top (1)"),
+      tr("Residual (%1)").arg(QString::fromLatin1(unit.name)), true);
+}
+
+QStringList FillPage::readout_words(double input) const {
+  if (!fitted_) return {};
+  const fill::Fit& fit = fitted_->fit;
+  const fill::LevelUnit unit = fill::level_unit(nominal_->typed.size);
+  QStringList words{
+      tr("Level %1 %2")
+          .arg(text(fixed_text(fit.table_bottom + input * (fit.table_top - fit.table_bottom))),
+               text(nominal_->typed.size))};
+  if (const auto point = ChartResiduals->pointsAt(input).value(fitted_readings))
+    words << tr("Nearest reading: residual %1 %2")
+                 .arg(text(FloatToStrF(point->y(), shown_digits, 1)),
+                      QString::fromLatin1(unit.name));
+  return words;
+}
+
+TableTexts FillPage::fitted_table() const {
+  if (!fitted_) return {};
+  return fitted_->table.table.table_texts(shape_.toStdString());
+}
+
+void FillPage::paste() {
+  const QModelIndex at = GridLog->currentIndex();
+  log_model_.paste(at, QApplication::clipboard()->text());
+}
+
+void FillPage::import_log() {
+  const QString path =
+      dialogs().open_file_name(this, tr("Import fill log"), QStringLiteral("CSV files (*.csv)"));
+  if (path.isEmpty()) return;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return show_fault(TextLogState, text(file_message("open", "fill log",
+                                                      QDir::toNativeSeparators(path).toStdString(),
+                                                      file.errorString().toStdString())));
+  const QByteArray contents = file.readAll();
+  try {
+    log_model_.replace_log(fill::read_fill_log_csv(
+        std::string_view(contents.constData(), static_cast<std::size_t>(contents.size()))));
+  } catch (const fill::FillLogError& fault) {
+    show_fault(TextLogState, text(fault.what()));
+  }
+}
+
+void FillPage::export_log() {
+  const QString title = tr("Export fill log");
+  const QString path =
+      dialogs().save_file_name(this, title, QDir::home().filePath(QStringLiteral("fill.csv")),
+                               QStringLiteral("CSV files (*.csv)"));
+  if (!path.isEmpty())
+    write_file(this, title, "fill log", path, fill::fill_log_csv(log_model_.log()));
+}
+
+// The planner's readings for K steps in a small window beside the page: "Use plan" puts their
+// volumes into the grid, the levels left to be read.
+void FillPage::plan_fill() {
+  if (!nominal_) {
+    TextFitState->setText(tr("The plan waits for the tank: calculate it on the Input page."));
+    return;
+  }
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("PlanFill"));
+  dialog->setWindowTitle(tr("Plan fill"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(dialog);
+  auto* steps_row = new QHBoxLayout;
+  auto* steps = new QSpinBox(dialog);
+  steps->setObjectName(QStringLiteral("PlanSteps"));
+  steps->setRange(fill::min_planned_steps, fill::max_planned_steps);
+  steps->setValue(12);
+  auto* steps_label = new QLabel(tr("&Readings:"), dialog);
+  steps_label->setBuddy(steps);
+  steps_row->addWidget(steps_label);
+  steps_row->addWidget(steps);
+  steps_row->addStretch();
+  layout->addLayout(steps_row);
+  auto* table = new QTableWidget(0, 2, dialog);
+  table->setObjectName(QStringLiteral("PlanTable"));
+  table->setHorizontalHeaderLabels(
+      {text(title_with_unit(volume_column, nominal_->typed.volume)),
+       text(title_with_unit(height_column, nominal_->typed.size).replace(0, 6, "Level"))});
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layout->addWidget(table);
+  auto* use = new QPushButton(tr("&Use plan"), dialog);
+  use->setObjectName(QStringLiteral("BtnUsePlan"));
+  layout->addWidget(use);
+  const analysis::TrueTank tank = analysis::true_tank(*nominal_, ends_);
+  auto plan = std::make_shared<std::vector<fill::PlannedStep>>();
+  const auto show_plan = [=] {
+    *plan = fill::plan_fill(tank, steps->value());
+    table->setRowCount(static_cast<int>(plan->size()));
+    for (int row = 0; row < static_cast<int>(plan->size()); ++row) {
+      const fill::PlannedStep& step = (*plan)[std::size_t(row)];
+      table->setItem(row, 0, new QTableWidgetItem(text(fixed_text(step.volume)).trimmed()));
+      table->setItem(row, 1, new QTableWidgetItem(text(fixed_text(step.level)).trimmed()));
+    }
+  };
+  show_plan();
+  connect(steps, &QSpinBox::valueChanged, dialog, [=] { run_handler(show_plan); });
+  connect(use, &QPushButton::clicked, this, [this, plan, dialog] {
+    run_handler([&] { use_plan(*plan); });
+    dialog->close();
+  });
+  dialog->open();
+}
+
+void FillPage::use_plan(const std::vector<fill::PlannedStep>& steps) {
+  QStringList volumes;
+  double before = 0;
+  for (const fill::PlannedStep& step : steps) {
+    const double volume = log_model_.volumes_added() ? step.volume - before : step.volume;
+    volumes << text(fill::number_text(volume, separator(), 3));
+    before = step.volume;
+  }
+  log_model_.set_volumes(volumes);
+}
+
+}  // namespace fillmap

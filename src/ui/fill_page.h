@@ -1,0 +1,146 @@
+#pragma once
+// The Fill page: the log of a measured fill typed or pasted as the readings come, the fit of the
+// tank to it, and the fitted tank's table to program. The fit runs on a worker thread a moment
+// after each edit, so that typing never waits for it; a result comes to the page only while the
+// log and the settings are still the ones it was worked out from, and until it does the results
+// shown are marked as updating.
+//
+// Everything computed comes from src/fill, as fillmap-table computes it; the page only shows it.
+// Every fault of the log, a setting or the fit is told in words beside what it is about.
+
+#include <QUndoStack>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "calibration/tank_file.h"
+#include "fill/fill_settings.h"
+#include "fill/fit_lines.h"
+#include "fill/planner.h"
+#include "platform/qt/data_source.h"
+#include "store/my_dataset.h"
+#include "ui/fill_log_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QTimer;
+
+namespace fillmap {
+
+class FillLogGrid;
+class PlotView;
+
+class FillPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FillPage(QWidget* parent = nullptr);
+  ~FillPage() override;
+
+  // The tank the fill is fitted to: a calculation whose tank is known, its dished ends and the
+  // name of its shape. The page fits again.
+  void show_tank(const Calculation& nominal, const std::optional<Ends>& ends, const QString& shape);
+
+  // The fill a tank file brought, or none for a tank without one: the page starts from it with
+  // nothing to undo and nothing unsaved. A log the page cannot show is kept as it came until the
+  // user types a new one, and its fault is told.
+  void open_fill(const std::optional<FillTexts>& fill);
+  // The fill to save with the tank: none while there is neither a log nor a setting.
+  std::optional<FillTexts> fill() const;
+  // Whether the log or the settings changed since the fill was opened or saved.
+  bool unsaved() const;
+  void mark_saved();
+
+  // Whether a fit is waiting or running; the results then show as updating.
+  bool updating() const;
+
+  // What a fit on the worker thread brings back: its results or its refusal, and the words
+  // beside each row.
+  struct Outcome {
+    unsigned generation = 0;
+    std::shared_ptr<const fill::FittedFill> fitted;
+    QString log_fault;
+    QString fit_fault;
+    std::vector<FillLogModel::RowNote> notes;
+  };
+
+ Q_SIGNALS:
+  // The results on the page are those of the log and settings as they stand now.
+  void fitShown();
+  // The user asked for the fill report.
+  void reportRequested();
+
+ private:
+  void build_log_side(QWidget* side);
+  void build_settings(QWidget* side);
+  void build_results(QWidget* side);
+  void connect_setting(QLineEdit* edit, const char* name);
+  void show_settings();
+  void settings_changed();
+  void offer_free_dimensions();
+
+  // A change of the log or the settings: the old results are marked, and a fit starts after a
+  // pause in the typing.
+  void changed();
+  void start_fit();
+  void show_outcome(const Outcome& outcome);
+  void show_results(const fill::FittedFill& fitted);
+  void show_notes(const fill::Fit* fit);
+  void draw_residuals(const fill::Fit& fit);
+  QStringList readout_words(double input) const;
+  // The rows of the log that have been read: those before the first without a level.
+  fill::FillLog read_rows() const;
+  TableTexts fitted_table() const;
+
+  void paste();
+  void import_log();
+  void export_log();
+  void plan_fill();
+  void use_plan(const std::vector<fill::PlannedStep>& steps);
+
+  QUndoStack undo_;
+  FillLogModel log_model_{undo_};
+  fill::SettingTexts settings_;
+  // The fill as a tank file brought it, kept while the page cannot show its log.
+  std::optional<FillTexts> unread_fill_;
+  int saved_index_ = 0;
+  bool settings_saved_ = true;
+
+  std::optional<Calculation> nominal_;
+  std::optional<Ends> ends_;
+  QString shape_;
+  // Counts the changes, so that a result of an older log is known and dropped.
+  unsigned generation_ = 0;
+  unsigned shown_generation_ = 0;
+  std::shared_ptr<const fill::FittedFill> fitted_;
+  QTimer* pause_ = nullptr;
+
+  FillLogGrid* GridLog = nullptr;
+  QComboBox* VolumeKind = nullptr;
+  QLabel* TextLogState = nullptr;
+  QComboBox* FitChoice = nullptr;
+  std::vector<std::pair<fill::Dimension, QCheckBox*>> free_boxes_;
+  QLineEdit* EdLevelNoise = nullptr;
+  QLineEdit* EdMeterFactor = nullptr;
+  QLineEdit* EdReferenceTemperature = nullptr;
+  QLineEdit* EdLiquid = nullptr;
+  QLineEdit* EdShellExpansion = nullptr;
+  QLabel* TextSettingsState = nullptr;
+  QLabel* TextFitState = nullptr;
+  QTableWidget* GridParameters = nullptr;
+  QLabel* TextResiduals = nullptr;
+  PlotView* ChartResiduals = nullptr;
+  QComboBox* PointsChoice = nullptr;
+  QLabel* TextFittedZeroSpan = nullptr;
+  QTableView* GridFitted = nullptr;
+  QPushButton* BtnReportFill = nullptr;
+  TMyDataSet TableFitted;
+  TDataSource DataSourceFitted{TableFitted};
+};
+
+}  // namespace fillmap

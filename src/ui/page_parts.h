@@ -1,0 +1,45 @@
+#pragma once
+// Parts the Chart page and the Fill page share: a grid of a table in the Output page's columns,
+// its titles with the unit under them, and lists offering a choice's items.
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <array>
+#include <string>
+
+#include "calibration/table_description.h"
+#include "platform/qt/data_source.h"
+#include "ui/grid_cells.h"
+#include "vocabulary/vocabulary.h"
+
+namespace fillmap {
+
+// Shows `source` in `grid` with the Output page's columns, rows as high as a line of text.
+inline void show_table_grid(QTableView* grid, TDataSource& source) {
+  grid->setModel(&source);
+  grid->setItemDelegate(new GridCells(grid));
+  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+  QList<TColumn> columns;
+  for (const TableColumn& column : table_columns)
+    columns.append({QString::fromLatin1(column.field), QString::fromLatin1(column.title)});
+  source.setColumns(columns);
+}
+
+// A column title of a table's grid with its unit under it, "Height\n(meters)": five columns of
+// one-line titles are wider than the side the window starts with.
+inline QString stacked_title(const std::string& title) {
+  return QString::fromStdString(title).replace(QStringLiteral(" ("), QStringLiteral("\n("));
+}
+
+// Offers the choices in `box`: their labels, their words as the items' data and their meanings as
+// the items' tooltips.
+template <typename Value, std::size_t count>
+void offer(QComboBox* box, const std::array<Choice<Value>, count>& choices) {
+  for (const Choice<Value>& choice : choices) {
+    box->addItem(QString::fromLatin1(choice.label), QString::fromLatin1(choice.word));
+    box->setItemData(box->count() - 1, QString::fromLatin1(choice.meaning), Qt::ToolTipRole);
+  }
+}
+
+}  // namespace fillmap

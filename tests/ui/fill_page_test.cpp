@@ -1,0 +1,285 @@
+// The Fill page: the log typed or pasted into its grid, its fit as fillmap-table makes it, bad
+// readings flagged, undo and redo, and the log kept in the tank file with the question before an
+// edited log is lost.
+
+#include "ui/fill_page.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "analysis/true_tank.h"
+#include "fill/planner.h"
+#include "platform/conversions.h"
+#include "widgets/plot_view.h"
+#include "window_fixture.h"
+
+namespace fillmap::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A horizontal cylinder with flat ends, 2 m across and 6 m long, as the user types it.
+TankTexts cylinder() {
+  TankTexts typed;
+  typed.shape = shape_flat_ends;
+  typed.fields[ParameterField::diameter] = "2";
+  typed.fields[ParameterField::length_cyl] = "6";
+  return typed;
+}
+
+// A fill of the cylinder read where the planner says, the instrument's zero 10 mm above the
+// tank's bottom and each level off by up to 2 mm; `far_off` adds 60 mm to one reading. Rows of
+// level and volume since the first batch, titles first, tab-separated.
+QString measured_fill(std::optional<std::size_t> far_off = std::nullopt) {
+  const Calculation nominal = fillmap::calculate(cylinder());
+  const std::vector<fill::PlannedStep> steps =
+      fill::plan_fill(analysis::true_tank(nominal, std::nullopt), 12);
+  QString log = QStringLiteral("level\tvolume\n");
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const double level = steps[i].level - 0.01 + 0.002 * (static_cast<double>(i % 3) - 1) +
+                         (i == far_off ? 0.06 : 0);
+    log += QString::number(level, 'f', 4) + '\t' +
+           QString::number(steps[i].volume - steps[0].volume, 'f', 4) + '\n';
+  }
+  return log;
+}
+
+class FillPageTest : public WindowTest {
+ protected:
+  FillPageTest() {
+    click_tab("TabSheetInput");
+    choose("ShapeFlatEnds");
+    enter("Ed_diameter", "2");
+    enter("Ed_length_cyl", "6");
+    click_tab("TabSheetFill");
+  }
+
+  FillPage* fill_page() { return find<FillPage>("TabSheetFill"); }
+  QTableView* log_grid() { return find<QTableView>("GridLog"); }
+  QAbstractItemModel* log() { return log_grid()->model(); }
+  QString cell(int row, int column) { return log()->index(row, column).data().toString(); }
+  // Pastes `text` at the grid's cell, as Ctrl+V there does.
+  void paste(const QString& text, int row = 0, int column = 0) {
+    QApplication::clipboard()->setText(text);
+    log_grid()->setCurrentIndex(log()->index(row, column));
+    QTest::keyClick(log_grid(), Qt::Key_V, Qt::ControlModifier);
+  }
+  void wait_for_fit() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !fill_page()->updating(); }, 20000));
+  }
+  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(log_grid(), key, modifiers);
+  }
+  // The rows the log holds, each as its level and volume.
+  QStringList levels_and_volumes() {
+    QStringList rows;
+    for (int row = 0; row + 1 < log()->rowCount(); ++row)
+      rows << cell(row, FillLogModel::level) + ' ' + cell(row, FillLogModel::volume);
+    return rows;
+  }
+};
+
+// Spreadsheets copy with either decimal separator, with titles or without: every way gives the
+// same readings, and the fit reads each.
+TEST_F(FillPageTest, PastingSpreadsheetRowsGivesTheReadings) {
+  const struct {
+    const char* name;
+    QString text;
+    QStringList rows;
+  } cases[] = {
+      {"titles, points", "Level\tVolume\n0.5\t0\n0.75\t1.25\n", {"0.5 0", "0.75 1.25"}},
+      {"titles in another order", "volume\tlevel\r\n0\t0.5\r\n1.25\t0.75", {"0.5 0", "0.75 1.25"}},
+      {"no titles, commas", "0,5\t0\n0,75\t1,25\n", {"0,5 0", "0,75 1,25"}},
+      {"titles unknown, skipped", "Reading\tm3\n0.5\t0\n0.75\t1.25\n", {"0.5 0", "0.75 1.25"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill_page()->open_fill(std::nullopt);
+    paste(c.text);
+    EXPECT_EQ(levels_and_volumes(), c.rows);
+  }
+  fill_page()->open_fill(std::nullopt);
+  paste(measured_fill().replace('.', ','));
+  wait_for_fit();
+  EXPECT_THAT(find<QLabel>("TextFitState")->text().toStdString(),
+              HasSubstr("Fit to the measured fill: geometry"));
+}
+
+// Without titles the cells go from the chosen column on, passing over the predicted level.
+TEST_F(FillPageTest, PastingWithoutTitlesStartsAtTheChosenCell) {
+  paste("0.5\t0");
+  paste("1\t2\t3", 1, FillLogModel::level);
+  paste("4", 1, FillLogModel::tank_temperature);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 0", "1 2"}));
+  EXPECT_EQ(cell(1, FillLogModel::temperature), "3");
+  EXPECT_EQ(cell(1, FillLogModel::tank_temperature), "4");
+}
+
+TEST_F(FillPageTest, UndoAndRedoTakeBackAndRepeatEveryEdit) {
+  log_grid()->setFocus();
+  log_grid()->setCurrentIndex(log()->index(0, FillLogModel::level));
+  key(Qt::Key_0);  // starts the cell's editor, which takes the rest
+  QTest::keyClicks(QApplication::focusWidget(), ".5");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  // Enter moves down, as in a spreadsheet.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return log_grid()->currentIndex().row() == 1; }));
+  paste("0.7\t1\n0.9\t2", 1);
+  ASSERT_EQ(levels_and_volumes(), QStringList({"0.5 ", "0.7 1", "0.9 2"}));
+
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 "}));
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(levels_and_volumes(), QStringList());
+  key(Qt::Key_Y, Qt::ControlModifier);
+  key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 ", "0.7 1", "0.9 2"}));
+
+  log_grid()->setCurrentIndex(log()->index(1, FillLogModel::volume));
+  key(Qt::Key_Delete);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 ", "0.7 ", "0.9 2"}));
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 ", "0.7 1", "0.9 2"}));
+}
+
+QString tool_output(const QStringList& arguments) {
+  QProcess tool;
+  tool.start(QStringLiteral(FILLMAP_TABLE_TOOL), arguments);
+  EXPECT_TRUE(tool.waitForFinished());
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The page fits exactly as fillmap-table does: the same table, parameters and residuals.
+TEST_F(FillPageTest, TheFitTableAndResidualsAreFillmapTablesForTheSameLog) {
+  paste(measured_fill());
+  wait_for_fit();
+  QTemporaryDir folder;
+  const QString log_file = folder.filePath(QStringLiteral("log.csv"));
+  QFile csv(log_file);
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write(measured_fill().replace('\t', ',').toUtf8());
+  csv.close();
+  const QString printed = tool_output(
+      {"--shape", "2", "--diameter", "2", "--length", "6", "--fill", log_file, "--format", "csv"});
+
+  click("BtnCopyFitted");
+  const QString table = QApplication::clipboard()->text();
+  ASSERT_FALSE(table.isEmpty());
+  EXPECT_TRUE(QString(printed).replace(',', '\t').startsWith(table));
+
+  const auto* parameters = find<QTableWidget>("GridParameters");
+  ASSERT_EQ(parameters->rowCount(), 2);  // the instrument's zero and the heel
+  for (int row = 0; row < parameters->rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < parameters->columnCount(); ++column)
+      cells << parameters->item(row, column)->text();
+    EXPECT_TRUE(printed.contains('\n' + cells.join(',') + '\n')) << cells.join(',').toStdString();
+  }
+  QStringList residuals;
+  for (const QPointF& point : find<PlotView>("ChartResiduals")->series().at(2).points)
+    residuals << QString::fromStdString(FloatToStrF(point.y(), shown_digits, 1));
+  QStringList printed_residuals;
+  const QStringList lines = printed.split('\n');
+  const auto rows =
+      lines.indexOf(QRegularExpression(QStringLiteral("^Level.*Residual \\(mm\\).*")));
+  ASSERT_GE(rows, 0);
+  for (qsizetype line = rows + 1; line < lines.size() && !lines[line].isEmpty(); ++line)
+    printed_residuals << lines[line].split(',').at(3).trimmed();
+  EXPECT_EQ(residuals, printed_residuals);
+  for (const QString& line : find<QLabel>("TextResiduals")->text().split('\n'))
+    EXPECT_TRUE(printed.contains(QString(line).replace(QStringLiteral(": "), QStringLiteral(","))))
+        << line.toStdString();
+}
+
+// A reading far off the fit is tinted, and says by how much; the others are not.
+TEST_F(FillPageTest, AReadingFarOffTheFitIsFlagged) {
+  paste(measured_fill(5));
+  wait_for_fit();
+  for (int row = 0; row + 1 < log()->rowCount(); ++row) {
+    SCOPED_TRACE(row);
+    const QString tip = log()->index(row, FillLogModel::level).data(Qt::ToolTipRole).toString();
+    EXPECT_EQ(tip.isEmpty(), row != 5) << tip.toStdString();
+    EXPECT_EQ(log()->index(row, FillLogModel::level).data(Qt::BackgroundRole).isValid(), row == 5);
+  }
+  EXPECT_THAT(log()->index(5, FillLogModel::level).data(Qt::ToolTipRole).toString().toStdString(),
+              HasSubstr("mm off the fit"));
+  EXPECT_FALSE(cell(5, FillLogModel::expected).isEmpty());
+}
+
+// A bad cell is told under the grid, in words, and no box opens while the user types.
+TEST_F(FillPageTest, ABadCellIsToldBesideTheGrid) {
+  paste(measured_fill());
+  paste("abc", 3, FillLogModel::volume);
+  wait_for_fit();
+  EXPECT_THAT(find<QLabel>("TextLogState")->text().toStdString(),
+              HasSubstr("Row 4, column \"volume\": \"abc\" is not a number"));
+  EXPECT_TRUE(dialogs.log.empty());
+}
+
+class FillFiles : public FillPageTest {
+ protected:
+  QString path(const char* name) { return folder.filePath(QString::fromLatin1(name)); }
+  void trigger(const char* action) {
+    form.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+  }
+  QTemporaryDir folder;
+};
+
+// The log and the settings go into the tank file and come back from it, as typed.
+TEST_F(FillFiles, TheLogAndItsSettingsComeBackFromTheTankFile) {
+  paste(measured_fill());
+  QTest::keyClicks(find("EdLevelNoise"), "0.004");
+  dialogs.file_path = path("fill.fillmap");
+  trigger("SaveTank1");
+  const QStringList rows = levels_and_volumes();
+  EXPECT_FALSE(fill_page()->unsaved());
+
+  fill_page()->open_fill(std::nullopt);
+  trigger("OpenTank1");
+  EXPECT_EQ(levels_and_volumes(), rows);
+  EXPECT_EQ(find<QLineEdit>("EdLevelNoise")->text(), "0.004");
+  EXPECT_FALSE(fill_page()->unsaved());
+  EXPECT_THAT(dialogs.log, ElementsAre("ask save Save tank", "ask open Open tank"));
+}
+
+// Closing the window or opening another tank with an edited log asks first; each answer does
+// what it says.
+TEST_F(FillFiles, AnEditedLogIsAskedAboutBeforeItIsLost) {
+  const struct {
+    Dialogs::SaveAnswer answer;
+    bool closed;
+    bool saved;
+  } cases[] = {{Dialogs::SaveAnswer::save, true, true},
+               {Dialogs::SaveAnswer::discard, true, false},
+               {Dialogs::SaveAnswer::cancel, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    QFile::remove(path("fill.fillmap"));
+    form.show();
+    fill_page()->open_fill(std::nullopt);
+    EXPECT_TRUE(form.close());  // nothing to ask about
+    form.show();
+    paste("0.5\t0");
+    dialogs.log.clear();
+    dialogs.save_answer = c.answer;
+    dialogs.file_path = path("fill.fillmap");
+    EXPECT_EQ(form.close(), c.closed);
+    EXPECT_EQ(dialogs.log.front(), "ask changes Save the changes to the fill log?");
+    EXPECT_EQ(QFile::exists(path("fill.fillmap")), c.saved);
+  }
+  form.show();
+  dialogs.log.clear();
+  trigger("OpenTank1");
+  EXPECT_THAT(dialogs.log,
+              ElementsAre("ask open Open tank", "ask changes Save the changes to the fill log?"));
+}
+
+}  // namespace
+}  // namespace fillmap::testing
