@@ -370,8 +370,9 @@ void FillPage::build_results(QWidget* side) {
   GridParameters->setObjectName(QStringLiteral("GridParameters"));
   GridParameters->verticalHeader()->hide();
   GridParameters->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  GridParameters->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  GridParameters->setMaximumHeight(6 * (fontMetrics().height() + 6));
+  GridParameters->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  GridParameters->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  GridParameters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(GridParameters);
   TextResiduals = new QLabel(side);
   TextResiduals->setObjectName(QStringLiteral("TextResiduals"));
@@ -579,6 +580,11 @@ void FillPage::show_results(const fill::FittedFill& fitted) {
       else
         GridParameters->setItem(row - 1, column, new QTableWidgetItem(cell.trimmed()));
     }
+  // As high as its rows: a fit has few parameters, and the table below needs the room.
+  GridParameters->setFixedHeight(GridParameters->horizontalHeader()->sizeHint().height() +
+                                 GridParameters->rowCount() *
+                                     GridParameters->verticalHeader()->defaultSectionSize() +
+                                 2 * GridParameters->frameWidth());
   QStringList words;
   for (std::size_t line = 2; line < lines.head.size(); ++line)
     words << text(lines.head[line][0] + ": " + lines.head[line][1]);

@@ -3,8 +3,8 @@
 // box, the calibration report of the start values as PDF and PNG, the Chart page of the start
 // values and of an inclined tank with hemispherical ends, the latter also with its charts' readout,
 // zoomed, and with its table of true volumes, and an inclined tank with DIN 28011 heads with its
-// table of true volumes on optimal Inputs and that table's report as PDF and PNG, into the folder
-// given as the argument.
+// table of true volumes on optimal Inputs and that table's report as PDF and PNG, and the Fill page
+// during a fill and after its fit, into the folder given as the argument.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <cstdio>
 
@@ -22,6 +24,7 @@
 #include "report/print_report.h"
 #include "ui/about.h"
 #include "ui/application.h"
+#include "ui/fill_page.h"
 #include "ui/fillmap0.h"
 #include "widgets/plot_view.h"
 
@@ -168,6 +171,35 @@ int take_pictures(const QDir& folder) {
   child<QScrollArea>(Form1, "ScrollSide")
       ->ensureWidgetVisible(child<QWidget>(Form1, "TextZeroSpan"));
   save(Form1, "chart_unresolved");
+
+  // A fill of a horizontal cylinder on the Fill page: planned, half of the levels read, then
+  // all of them, the instrument's zero 10 mm above the bottom and one reading 40 mm off.
+  show_page("TabSheetInput");
+  choose_shape("ShapeFlatEnds");
+  for (const auto& [field, text] : {std::pair{"Ed_diameter", "2"}, std::pair{"Ed_length_cyl", "6"}})
+    child<QLineEdit>(Form1, field)->setText(QString::fromLatin1(text));
+  click_tab("TabSheetFill");
+  auto* fill = child<FillPage>(Form1, "TabSheetFill");
+  child<QAbstractButton>(fill, "BtnPlanFill")->click();
+  const auto* plan = child<QTableWidget>(fill, "PlanTable");
+  QStringList levels;
+  for (int row = 0; row < plan->rowCount(); ++row)
+    levels << QString::number(
+        plan->item(row, 1)->text().toDouble() - 0.01 + (row == 4 ? 0.04 : 0.002 * (row % 3 - 1)),
+        'f', 3);
+  child<QAbstractButton>(fill, "BtnUsePlan")->click();
+  QAbstractItemModel* log = child<QTableView>(fill, "GridLog")->model();
+  const auto read_levels = [&](int from, int to) {
+    for (int row = from; row < to; ++row)
+      log->setData(log->index(row, FillLogModel::level), levels[row]);
+    if (!QTest::qWaitFor([fill] { return !fill->updating(); }, 60000)) qFatal("no fit shown");
+  };
+  read_levels(0, 6);
+  save(Form1, "fill_during");
+  // The reading off the fit left out, as its tint asks.
+  log->setData(log->index(4, FillLogModel::exclude), Qt::Checked, Qt::CheckStateRole);
+  read_levels(6, static_cast<int>(levels.size()));
+  save(Form1, "fill_fitted");
   return 0;
 }
 
