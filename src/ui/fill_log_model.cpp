@@ -19,7 +19,7 @@ using fill::Column;
 constexpr std::array<Column, 6> log_order = {Column::level,       Column::volume,
                                              Column::temperature, Column::tank_temperature,
                                              Column::exclude,     Column::run};
-constexpr std::size_t volume_place = 1;
+constexpr std::size_t volume_place = FillLogModel::volume_place;
 
 const char* name_of(Column column) { return fill::column_names[static_cast<std::size_t>(column)]; }
 

@@ -23,6 +23,9 @@ class FillLogModel : public QAbstractTableModel {
  public:
   // The grid's columns; `expected` is the page's, every other is a column of the log.
   enum GridColumn { level, expected, volume, temperature, tank_temperature, exclude, run, count };
+  // Where the levels and the volumes stand in each row of log().
+  static constexpr std::size_t level_place = 0;
+  static constexpr std::size_t volume_place = 1;
 
   // What the page says beside a row: the level the nominal tank predicts for its volume, and how
   // far the reading is off the fit when that is more than the noise allows (empty when not).

@@ -57,9 +57,9 @@ void show_fault(QLabel* label, const QString& fault) {
 }
 
 // The number of a volume cell, or none while it is not one.
-std::optional<double> volume_number(const std::string& cell, bool decimal_comma) {
+std::optional<double> volume_number(const std::string& cell, char separator, bool decimal_comma) {
   try {
-    return fill::number_in(cell, {}, separator(), decimal_comma);
+    return fill::number_in(cell, {}, separator, decimal_comma);
   } catch (const fill::FillLogError&) {
     return std::nullopt;
   }
@@ -117,13 +117,14 @@ std::vector<FillLogModel::RowNote> expected_levels(const FitTask& task, bool add
   double total = 0;
   for (std::size_t row = 0; row < notes.size(); ++row) {
     const std::optional<double> volume =
-        volume_number(task.all_rows.rows[row][1], task.all_rows.decimal_comma);
+        volume_number(task.all_rows.rows[row][FillLogModel::volume_place], task.separator,
+                      task.all_rows.decimal_comma);
     if (!volume) continue;
     total = added ? total + *volume : *volume;
     try {
       notes[row].expected = text(FloatToStrF(analysis::level_for(tank, total), shown_digits, 3));
     } catch (const analysis::Refused&) {
-      notes[row].expected = QStringLiteral("full");
+      notes[row].expected = QStringLiteral("outside the tank");
     }
   }
   return notes;
@@ -506,7 +507,7 @@ void FillPage::changed() {
 fill::FillLog FillPage::read_rows() const {
   fill::FillLog log = log_model_.log();
   const auto unread = std::find_if(log.rows.begin(), log.rows.end(), [](const auto& row) {
-    return fill::without_blanks(row[FillLogModel::level]).empty();
+    return fill::without_blanks(row[FillLogModel::level_place]).empty();
   });
   log.rows.erase(unread, log.rows.end());
   return log;
