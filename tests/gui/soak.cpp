@@ -4,10 +4,12 @@
 // opened and closed; the File menu opening and saving tanks (good, broken, truncated, newer,
 // missing, unwritable, cancelled) and its recent tanks; the Output page's table copied and
 // saved; the Chart page's lists, its other table's buttons, and both charts under the mouse, the
-// wheel and the keys, copied and saved from their context menus. The run is fixed by its seed,
-// which it prints, so that a failure can be replayed; at the end it prints how often each kind of
-// action ran. It fails when the program crashes, when an exception reaches Qt's event loop, or
-// (in a sanitizer build) at the first sanitizer report.
+// wheel and the keys, copied and saved from their context menus; the Fill page's log typed into,
+// pasted into (now and then 10,000 rows), cleared, excluded, undone and redone, fills planned,
+// the fit and the settings changed. The run is fixed by its seed, which it prints, so that a
+// failure can be replayed; at the end it prints how often each kind of action ran. It fails when
+// the program crashes, when an exception reaches Qt's event loop, or (in a sanitizer build) at the
+// first sanitizer report.
 //
 //   fillmap_soak [ACTIONS [SEED]]
 //
@@ -16,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -49,6 +52,7 @@
 #include "platform/qt/dialogs.h"
 #include "ui/about.h"
 #include "ui/application.h"
+#include "ui/fill_log_model.h"
 #include "ui/fillmap0.h"
 
 namespace {
@@ -99,6 +103,25 @@ constexpr std::array ends_texts = {"torispherical:0.8,0.1",
                                    "din28013",
                                    "abc",
                                    ""};
+
+// The Fill page's settings, and what is pasted into its log: rows with titles and without, with
+// either separator, junk, and the 10,000 rows of fill_rows().
+constexpr std::array fill_settings = {"EdLevelNoise", "EdMeterFactor", "EdReferenceTemperature",
+                                      "EdLiquid", "EdShellExpansion"};
+constexpr std::array pastes = {"level\tvolume\n0.1\t0\n0.4\t1\n0.8\t2\n1.2\t3\n1.5\t4\n",
+                               "0,2\t0,5\n0,6\t1,5\n",
+                               "added\tlevel\trun\texclude\n1\t0.3\ta\t1\n2\t0.9\tb\tyes\n",
+                               "abc\t\t\t\t\t\t\t\t\n\n\t<b>x</b>\n",
+                               "1e39\t-1\n",
+                               ""};
+QString fill_rows() {
+  QString rows = QStringLiteral("level\tvolume\n");
+  for (int row = 0; row < 10000; ++row)
+    rows += QString::number(row * 0.0002) + '\t' + QString::number(row * 0.001) + '\n';
+  return rows;
+}
+constexpr std::array fill_keys = {Qt::Key_Delete, Qt::Key_Space, Qt::Key_Return,
+                                  Qt::Key_Tab,    Qt::Key_Down,  Qt::Key_Up};
 
 constexpr std::array chart_lists = {"EndsChoice", "VolumesChoice", "PointsChoice"};
 constexpr std::array other_table_buttons = {"BtnCopyOther", "BtnSaveOther", "BtnReportOther"};
@@ -273,7 +296,8 @@ class Soak final : public SystemDialogs {
                                          {1, &Soak::chart_context_menu},
                                          {1, &Soak::chart_copy},
                                          {3, &Soak::mouse_on_chart},
-                                         {2, &Soak::keys_on_chart}};
+                                         {2, &Soak::keys_on_chart},
+                                         {4, &Soak::work_fill_page}};
     int roll = pick(total_weight(actions));
     for (const Action& action : actions) {
       if (roll < action.weight) return (this->*action.run)();
@@ -580,6 +604,57 @@ class Soak final : public SystemDialogs {
     for (int keys = pick(4) + 1; keys > 0; --keys) {
       const Qt::Key key = any(chart_keys);
       QTest::keyClick(on, key, pick(3) ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+  }
+
+  // The Fill page's log typed into, pasted into (a huge log now and then), cleared, its rows
+  // excluded, edits undone and redone; a fill planned; the fit and the settings changed.
+  void work_fill_page() {
+    if (!on_page("TabSheetFill")) return;
+    auto* grid = find<QAbstractItemView>("GridLog");
+    QAbstractItemModel* log = grid->model();
+    grid->setFocus();
+    grid->setCurrentIndex(log->index(pick(log->rowCount()), pick(FillLogModel::count)));
+    switch (pick(7)) {
+      case 0:
+        ran("Fill page: type in the log");
+        {
+          // Into the cell's editor where the cell takes one, else onto the grid.
+          grid->edit(grid->currentIndex());
+          QWidget* editor = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+          QTest::keyClicks(editor, QString::fromLatin1(any(texts)));
+          QTest::keyClick(editor, Qt::Key_Return);
+        }
+        return;
+      case 1: {
+        const bool huge = pick(20) == 0;
+        ran(huge ? "Fill page: paste 10,000 rows" : "Fill page: paste");
+        QApplication::clipboard()->setText(huge ? fill_rows() : QString::fromLatin1(any(pastes)));
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        return;
+      }
+      case 2:
+        ran("Fill page: key in the log");
+        QTest::keyClick(grid, any(fill_keys));
+        return;
+      case 3:
+        ran("Fill page: undo or redo");
+        QTest::keyClick(grid, pick(2) ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+        return;
+      case 4:
+        ran("Fill page: plan a fill");
+        QTest::mouseClick(find<QAbstractButton>("BtnPlanFill"), Qt::LeftButton);
+        return;
+      case 5: {
+        ran("Fill page: choose the fit or the volumes");
+        auto* list = find<QComboBox>(pick(2) ? "FitChoice" : "VolumeKind");
+        list->setFocus();
+        QTest::keyClick(list, any(list_keys));
+        return;
+      }
+      default:
+        ran("Fill page: type a setting");
+        type(find(any(fill_settings)), any(texts));
     }
   }
 
