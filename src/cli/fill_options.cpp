@@ -2,7 +2,6 @@
 
 #include "cli/fill_options.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -21,7 +20,8 @@
 #include "cli/text_output.h"
 #include "fill/fill_log.h"
 #include "fill/fill_settings.h"
-#include "fill/fit_lines.h"
+#include "fill/fit_texts.h"
+#include "fill/fitted_fill.h"
 #include "fill/planner.h"
 #include "platform/conversions.h"
 
@@ -123,7 +123,8 @@ nlohmann::ordered_json fit_json(const fill::FittedFill& fitted) {
 }
 
 void print_fit(const fill::FittedFill& fitted, const TankTexts& typed, const std::string& format) {
-  const fill::FitLines lines = fill::fit_lines(fitted, typed);
+  const fill::FitTexts lines =
+      fill::fit_texts(fitted.corrected.corrections, fitted.fit, fitted.table, typed);
   if (format == "csv") {
     std::vector<Cells> all = lines.head;
     for (const auto* block : {&lines.parameters, &lines.rows}) {
@@ -132,7 +133,7 @@ void print_fit(const fill::FittedFill& fitted, const TankTexts& typed, const std
       all.insert(all.end(), block->begin(), block->end());
     }
     all.push_back({});
-    for (const std::string& sentence : lines.sentences) all.push_back({sentence});
+    for (const std::string& sentence : lines.sentences()) all.push_back({sentence});
     return print_csv(all);
   }
   for (const Cells& line : lines.head) {
@@ -148,7 +149,7 @@ void print_fit(const fill::FittedFill& fitted, const TankTexts& typed, const std
   const std::size_t widths[] = {16, 17, 17, 15, 22, 10};
   print_grid(lines.rows, widths);
   std::cout << '\n';
-  for (const std::string& sentence : lines.sentences) std::cout << ' ' << sentence << '\n';
+  for (const std::string& sentence : lines.sentences()) std::cout << ' ' << sentence << '\n';
 }
 
 void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& typed,

@@ -28,6 +28,7 @@
 
 #include "analysis/true_tank.h"
 #include "calibration/table_description.h"
+#include "fill/fit_texts.h"
 #include "platform/conversions.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
@@ -567,7 +568,8 @@ void FillPage::show_outcome(const Outcome& outcome) {
 }
 
 void FillPage::show_results(const fill::FittedFill& fitted) {
-  const fill::FitLines lines = fill::fit_lines(fitted, nominal_->typed);
+  const fill::FitTexts lines =
+      fill::fit_texts(fitted.corrected.corrections, fitted.fit, fitted.table, nominal_->typed);
   TextFitState->setText(text(lines.head[1][0]) +
                         (fitted.fit.verdict.empty() ? QString() : '\n' + text(fitted.fit.verdict)));
   GridParameters->setVisible(!lines.parameters.empty());
@@ -589,8 +591,8 @@ void FillPage::show_results(const fill::FittedFill& fitted) {
   QStringList words;
   for (std::size_t line = 2; line < lines.head.size(); ++line)
     words << text(lines.head[line][0] + ": " + lines.head[line][1]);
-  for (const std::string& sentence : lines.sentences)
-    if (sentence != fitted.fit.verdict) words << text(sentence);
+  for (const std::string& sentence : lines.corrections) words << text(sentence);
+  words << text(lines.interpolation_error);
   TextResiduals->setText(words.join('\n'));
   draw_residuals(fitted.fit);
 

@@ -15,7 +15,7 @@
 
 #include "calibration/tank_file.h"
 #include "fill/fill_settings.h"
-#include "fill/fit_lines.h"
+#include "fill/fitted_fill.h"
 #include "fill/planner.h"
 #include "platform/qt/data_source.h"
 #include "store/my_dataset.h"

@@ -1,32 +1,16 @@
-// The fit to a measured fill in the words and cells both front ends show.
-
-#include "fill/fit_lines.h"
+#include "fill/fit_texts.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/true_tank.h"
 #include "calibration/table_description.h"
 #include "platform/conversions.h"
 
 namespace fillmap::fill {
 
-FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
-                             const Calculation& nominal, const std::optional<Ends>& ends,
-                             Spacing spacing, char decimal_separator) {
-  const FillSettings settings = read_fill_settings(texts, nominal.typed.size, decimal_separator);
-  FittedFill fitted{corrected(log, settings.corrections, decimal_separator), {}, {}};
-  fitted.fit =
-      fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, settings.fit);
-  fitted.table = fitted_table(nominal, fitted_curve(nominal, fitted.fit), spacing,
-                              static_cast<int>(nominal.rows.size()) - 2);
-  return fitted;
-}
+namespace {
 
-LevelUnit level_unit(const std::string& size_unit) {
-  return size_unit == size_units[1] ? LevelUnit{"in", 12} : LevelUnit{"mm", 1000};
-}
-
+// A standard error in two significant digits, or "-" where the readings do not give one.
 std::string error_text(double value) {
   if (!std::isfinite(value)) return "-";
   const int decimals =
@@ -34,13 +18,19 @@ std::string error_text(double value) {
   return FloatToStrF(value, shown_digits, decimals);
 }
 
-FitLines fit_lines(const FittedFill& fitted, const TankTexts& typed) {
-  const Fit& fit = fitted.fit;
+}  // namespace
+
+LevelUnit level_unit(const std::string& size_unit) {
+  return size_unit == size_units[1] ? LevelUnit{"in", 12} : LevelUnit{"mm", 1000};
+}
+
+FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
+                   const FittedTable& table, const TankTexts& typed) {
   const LevelUnit unit = level_unit(typed.size);
   const auto level_text = [&](double level) {
     return FloatToStrF(level * unit.per_size_unit, shown_digits, 1) + ' ' + unit.name;
   };
-  FitLines lines;
+  FitTexts lines;
   lines.head = {{},
                 {std::string("Fit to the measured fill: ") + word_of(fit_mode_choices, fit.mode)},
                 {"RMS residual", level_text(fit.rms_level) + " = " + fixed_text(fit.rms_pct) +
@@ -62,13 +52,20 @@ FitLines fit_lines(const FittedFill& fitted, const TankTexts& typed) {
                           fixed_text(row.fitted_volume),
                           FloatToStrF(row.residual_level * unit.per_size_unit, shown_digits, 1),
                           fixed_text(row.residual_pct), row.excluded ? "yes" : ""});
-  lines.sentences = fitted.corrected.corrections;
-  const analysis::LargestError& error = fitted.table.interpolation_error;
-  lines.sentences.push_back(
+  lines.corrections = corrections;
+  const analysis::LargestError& error = table.interpolation_error;
+  lines.interpolation_error =
       "The instrument's lines stray up to " + fixed_text(std::abs(error.error_pct)) +
-      " % of span from the fitted curve, at Input " + fixed_text(error.at_input) + '.');
-  if (!fit.verdict.empty()) lines.sentences.push_back(fit.verdict);
+      " % of span from the fitted curve, at Input " + fixed_text(error.at_input) + '.';
+  lines.verdict = fit.verdict;
   return lines;
+}
+
+std::vector<std::string> FitTexts::sentences() const {
+  std::vector<std::string> all = corrections;
+  all.push_back(interpolation_error);
+  if (!verdict.empty()) all.push_back(verdict);
+  return all;
 }
 
 }  // namespace fillmap::fill

@@ -1,10 +1,8 @@
 #pragma once
-// A measured fill worked out from its log and settings, and the fit in the words and cells that
-// fillmap-table prints and the window's Fill page shows, so that both say the same.
+// A measured fill worked out from its log and settings, as fillmap-table and the window's Fill
+// page both work it out, so that both give the same digits.
 
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "calibration/calibration.h"
 #include "fill/corrections.h"
@@ -29,25 +27,5 @@ struct FittedFill {
 FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
                              const Calculation& nominal, const std::optional<Ends>& ends,
                              Spacing spacing, char decimal_separator);
-
-// Levels in a fit's words are small: millimetres, or inches where the size unit is feet.
-struct LevelUnit {
-  const char* name;
-  double per_size_unit;
-};
-LevelUnit level_unit(const std::string& size_unit);
-
-// A standard error in two significant digits, or "-" where the readings do not give one.
-std::string error_text(double value);
-
-// The fit as lines of cells: a head of sentences, the parameters, the figures and the rows.
-struct FitLines {
-  std::vector<TextRow> head;
-  std::vector<TextRow> parameters;
-  std::vector<TextRow> rows;
-  std::vector<std::string> sentences;
-};
-
-FitLines fit_lines(const FittedFill& fitted, const TankTexts& typed);
 
 }  // namespace fillmap::fill

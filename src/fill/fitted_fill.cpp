@@ -1,0 +1,21 @@
+// A measured fill worked out, as both front ends work it out.
+
+#include "fill/fitted_fill.h"
+
+#include "analysis/true_tank.h"
+
+namespace fillmap::fill {
+
+FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
+                             const Calculation& nominal, const std::optional<Ends>& ends,
+                             Spacing spacing, char decimal_separator) {
+  const FillSettings settings = read_fill_settings(texts, nominal.typed.size, decimal_separator);
+  FittedFill fitted{corrected(log, settings.corrections, decimal_separator), {}, {}};
+  fitted.fit =
+      fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, settings.fit);
+  fitted.table = fitted_table(nominal, fitted_curve(nominal, fitted.fit), spacing,
+                              static_cast<int>(nominal.rows.size()) - 2);
+  return fitted;
+}
+
+}  // namespace fillmap::fill
