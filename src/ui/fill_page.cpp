@@ -214,7 +214,6 @@ FillPage::FillPage(QWidget* parent) : QWidget(parent) {
     VolumeKind->setCurrentIndex(log_model_.volumes_added() ? 1 : 0);
     changed();
   });
-  undo_.setClean();
 }
 
 FillPage::~FillPage() = default;
@@ -518,7 +517,6 @@ void FillPage::start_fit() {
   if (!nominal_) {
     shown_generation_ = generation_;
     TextFitState->setText(tr("The fit waits for the tank: calculate it on the Input page."));
-    Q_EMIT fitShown();
     return;
   }
   try {
@@ -528,7 +526,6 @@ void FillPage::start_fit() {
     show_fault(TextSettingsState, text(fault.what()));
     shown_generation_ = generation_;
     TextFitState->setText(tr("The fit waits for the settings."));
-    Q_EMIT fitShown();
     return;
   }
   const Spacing spacing =
@@ -564,7 +561,6 @@ void FillPage::show_outcome(const Outcome& outcome) {
     TextFitState->setText(outcome.fit_fault.isEmpty() ? tr("No fit: the log is not ready.")
                                                       : outcome.fit_fault);
   }
-  Q_EMIT fitShown();
 }
 
 void FillPage::show_results(const fill::FittedFill& fitted) {

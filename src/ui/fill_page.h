@@ -70,8 +70,6 @@ class FillPage : public QWidget {
   };
 
  Q_SIGNALS:
-  // The results on the page are those of the log and settings as they stand now.
-  void fitShown();
   // The user asked for the fill report.
   void reportRequested();
 
