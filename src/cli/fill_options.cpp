@@ -2,7 +2,6 @@
 
 #include "cli/fill_options.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "cli/text_output.h"
 #include "fill/fill_log.h"
 #include "fill/fill_settings.h"
+#include "fill/fit_texts.h"
 #include "fill/fitted_table.h"
 #include "fill/planner.h"
 #include "platform/conversions.h"
@@ -83,15 +83,6 @@ fill::SettingTexts setting_texts(const FillOptions& options, fill::SettingTexts 
   return texts;
 }
 
-// Levels in the text output are small: millimetres, or inches where the size unit is feet.
-struct LevelUnit {
-  const char* name;
-  double per_size_unit;
-};
-LevelUnit level_unit(const std::string& size_unit) {
-  return size_unit == size_units[1] ? LevelUnit{"in", 12} : LevelUnit{"mm", 1000};
-}
-
 // Everything --fill prints, worked out before any of it is.
 struct FittedFill {
   fill::CorrectedLog corrected;
@@ -144,62 +135,9 @@ nlohmann::ordered_json fit_json(const FittedFill& fitted) {
   return out;
 }
 
-// A standard error in two significant digits, or "-" where the readings do not give one.
-std::string error_text(double value) {
-  if (!std::isfinite(value)) return "-";
-  const int decimals =
-      value > 0 ? std::clamp(1 - static_cast<int>(std::floor(std::log10(value))), 0, 12) : 0;
-  return FloatToStrF(value, shown_digits, decimals);
-}
-
-// The fit as lines of cells: a head of sentences, the parameters, the figures and the rows.
-struct FitLines {
-  std::vector<Cells> head;
-  std::vector<Cells> parameters;
-  std::vector<Cells> rows;
-  std::vector<std::string> sentences;
-};
-
-FitLines fit_lines(const FittedFill& fitted, const TankTexts& typed) {
-  const fill::Fit& fit = fitted.fit;
-  const LevelUnit unit = level_unit(typed.size);
-  const auto level_text = [&](double level) {
-    return FloatToStrF(level * unit.per_size_unit, shown_digits, 1) + ' ' + unit.name;
-  };
-  FitLines lines;
-  lines.head = {
-      {},
-      {std::string("Fit to the measured fill: ") + word_of(fill::fit_mode_choices, fit.mode)},
-      {"RMS residual",
-       level_text(fit.rms_level) + " = " + fixed_text(fit.rms_pct) + " % of the full tank"},
-      {"Largest residual",
-       level_text(fit.max_level) + " = " + fixed_text(fit.max_pct) + " % of the full tank"}};
-  if (!fit.parameters.empty()) {
-    lines.parameters.push_back({"Parameter", "Nominal", "Fitted", "Standard error"});
-    for (const fill::Parameter& p : fit.parameters)
-      lines.parameters.push_back(
-          {p.name, fixed_text(p.nominal), fixed_text(p.fitted), error_text(p.standard_error)});
-  }
-  lines.rows.push_back(
-      {title_with_unit(height_column, typed.size).replace(0, 6, "Level"),
-       title_with_unit(volume_column, typed.volume), "Fitted (" + typed.volume + ')',
-       std::string("Residual (") + unit.name + ')', "Residual (% of full)", "Excluded"});
-  for (const fill::FittedRow& row : fit.rows)
-    lines.rows.push_back({fixed_text(row.level), fixed_text(row.volume),
-                          fixed_text(row.fitted_volume),
-                          FloatToStrF(row.residual_level * unit.per_size_unit, shown_digits, 1),
-                          fixed_text(row.residual_pct), row.excluded ? "yes" : ""});
-  lines.sentences = fitted.corrected.corrections;
-  const analysis::LargestError& error = fitted.table.interpolation_error;
-  lines.sentences.push_back(
-      "The instrument's lines stray up to " + fixed_text(std::abs(error.error_pct)) +
-      " % of span from the fitted curve, at Input " + fixed_text(error.at_input) + '.');
-  if (!fit.verdict.empty()) lines.sentences.push_back(fit.verdict);
-  return lines;
-}
-
 void print_fit(const FittedFill& fitted, const TankTexts& typed, const std::string& format) {
-  const FitLines lines = fit_lines(fitted, typed);
+  const fill::FitTexts lines =
+      fill::fit_texts(fitted.corrected.corrections, fitted.fit, fitted.table, typed);
   if (format == "csv") {
     std::vector<Cells> all = lines.head;
     for (const auto* block : {&lines.parameters, &lines.rows}) {
@@ -208,7 +146,7 @@ void print_fit(const FittedFill& fitted, const TankTexts& typed, const std::stri
       all.insert(all.end(), block->begin(), block->end());
     }
     all.push_back({});
-    for (const std::string& sentence : lines.sentences) all.push_back({sentence});
+    for (const std::string& sentence : lines.sentences()) all.push_back({sentence});
     return print_csv(all);
   }
   for (const Cells& line : lines.head) {
@@ -224,7 +162,7 @@ void print_fit(const FittedFill& fitted, const TankTexts& typed, const std::stri
   const std::size_t widths[] = {16, 17, 17, 15, 22, 10};
   print_grid(lines.rows, widths);
   std::cout << '\n';
-  for (const std::string& sentence : lines.sentences) std::cout << ' ' << sentence << '\n';
+  for (const std::string& sentence : lines.sentences()) std::cout << ' ' << sentence << '\n';
 }
 
 void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& typed,

@@ -1,0 +1,43 @@
+#pragma once
+// A fit to a measured fill in words and cells, as fillmap-table prints it and the fill report
+// lays it out, so that the two cannot word it differently.
+
+#include <string>
+#include <vector>
+
+#include "calibration/table_formats.h"
+#include "calibration/tank_texts.h"
+#include "fill/fit.h"
+#include "fill/fitted_table.h"
+
+namespace fillmap::fill {
+
+// Levels in the fit's texts are small: millimetres, or inches where the size unit is feet.
+struct LevelUnit {
+  const char* name;
+  double per_size_unit;
+};
+LevelUnit level_unit(const std::string& size_unit);
+
+// The fit as lines of cells: a head of sentences, the parameters (none for the monotone fit)
+// under their titles, the log's rows with their residuals under their titles; and the sentences
+// that follow them: the corrections applied, the table's interpolation error and the verdict
+// (empty when the fit has none).
+struct FitTexts {
+  std::vector<TextRow> head;
+  std::vector<TextRow> parameters;
+  std::vector<TextRow> rows;
+  std::vector<std::string> corrections;
+  std::string interpolation_error;
+  std::string verdict;
+
+  // The sentences in their order, the verdict only when there is one.
+  std::vector<std::string> sentences() const;
+};
+
+// `corrections` are the sentences of the corrected log; `typed` the tank as typed, whose units
+// the texts name.
+FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
+                   const FittedTable& table, const TankTexts& typed);
+
+}  // namespace fillmap::fill
