@@ -90,8 +90,8 @@ struct FittedFill {
   fill::FittedTable table;
 };
 
-FittedFill fitted_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal,
-                       Spacing spacing) {
+// The log read, corrected and fitted to the tank calculated as `nominal`.
+FittedFill fitted_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal) {
   const char separator = format_settings().decimal_separator;
   const FillInput input = read_fill_input(*options.log_file);
   const fill::FillSettings settings = fill::read_fill_settings(
@@ -99,8 +99,6 @@ FittedFill fitted_fill(const FillOptions& options, const Ends& ends, const Calcu
   FittedFill fitted{fill::corrected(input.log, settings.corrections, separator), {}, {}};
   fitted.fit =
       fill::fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, settings.fit);
-  fitted.table = fill::fitted_table(nominal, fill::fitted_curve(nominal, fitted.fit), spacing,
-                                    static_cast<int>(nominal.rows.size()) - 2);
   return fitted;
 }
 
@@ -191,7 +189,8 @@ void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& ty
 void FillOptions::add_to(CLI::App& app) {
   auto* fill = app.add_option("--fill", log_file,
                               "fit the tank to a measured fill and print the fitted tank's table, "
-                              "then the fit: LOG is a CSV file (columns level, volume or added, "
+                              "then the fit, or with --chart or --level-for what the fitted tank "
+                              "holds: LOG is a CSV file (columns level, volume or added, "
                               "temperature, tank_temperature, exclude, run), - for standard "
                               "input, or a tank file that keeps a fill")
                    ->type_name("LOG");
@@ -223,15 +222,13 @@ void FillOptions::add_to(CLI::App& app) {
                               "readings (3 to 200), and the level each should give")
                    ->type_name("K");
   plan->excludes(fill);
-  for (const char* other : {"--check", "--model", "--chart", "--level-for"}) {
-    fill->excludes(app.get_option(other));
+  for (const char* other : {"--check", "--model"}) fill->excludes(app.get_option(other));
+  for (const char* other : {"--check", "--model", "--spacing", "--chart", "--level-for"})
     plan->excludes(app.get_option(other));
-  }
-  plan->excludes(app.get_option("--spacing"));
 }
 
-bool print_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal,
-                Spacing spacing, const std::string& format) {
+bool print_fill(const FillOptions& options, const TrueTankOptions& true_tank, const Ends& ends,
+                const Calculation& nominal, const std::string& format) {
   if (!options.asked()) return false;
   const std::string shape = shapes[nominal.tank.tank_shape].item;
   try {
@@ -240,7 +237,13 @@ bool print_fill(const FillOptions& options, const Ends& ends, const Calculation&
                  nominal.typed, format);
       return true;
     }
-    const FittedFill fitted = fitted_fill(options, ends, nominal, spacing);
+    FittedFill fitted = fitted_fill(options, ends, nominal);
+    if (print_instead_of_table(true_tank, fill::contents_of(fitted.fit, nominal.typed.volume),
+                               nominal, format))
+      return true;
+    fitted.table = fill::fitted_table(nominal, fill::fitted_curve(nominal, fitted.fit),
+                                      *choice_of_word(spacing_choices, true_tank.spacing),
+                                      static_cast<int>(nominal.rows.size()) - 2);
     const TableTexts texts = fitted.table.table.table_texts(shape);
     if (format == "json") {
       auto out = nlohmann::ordered_json::parse(table_json(texts));
