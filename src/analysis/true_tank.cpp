@@ -34,40 +34,50 @@ TrueTank true_tank(const Calculation& calculated, const std::optional<Ends>& end
   return tank;
 }
 
-std::vector<ChartRow> strapping_chart(const TrueTank& tank, double step) {
+Contents contents_of(const TrueTank& tank) {
+  const exact::Extent extent = exact::extent(tank.shape);
+  return {[tank](double height) { return tank.volume_at(height); },
+          [tank](double volume) {
+            return exact::level_for_volume(tank.shape, volume / tank.unit_factor);
+          },
+          extent.lowest,
+          extent.highest,
+          tank.full(),
+          tank.volume_unit};
+}
+
+std::vector<ChartRow> strapping_chart(const Contents& tank, double step) {
   if (!(step > 0)) throw Refused("The chart step must be greater than 0.");
   // A step beyond every number (a typed 1e400) charts as the longest one does: of its grid, only
   // the datum can lie between the extremes.
   step = std::min(step, std::numeric_limits<double>::max());
-  const exact::Extent extent = exact::extent(tank.shape);
   // The grid's heights strictly between the extremes, which come as rows of their own.
-  double first = std::ceil(extent.lowest / step);
-  if (first * step <= extent.lowest) ++first;
-  double last = std::floor(extent.highest / step);
-  if (last * step >= extent.highest) --last;
+  double first = std::ceil(tank.lowest / step);
+  if (first * step <= tank.lowest) ++first;
+  double last = std::floor(tank.highest / step);
+  if (last * step >= tank.highest) --last;
   if (!(last - first + 3 <= max_chart_rows))
     throw Refused("The chart step is too small: it gives more than " +
                   std::to_string(max_chart_rows) + " rows.");
-  std::vector<double> heights{extent.lowest};
+  std::vector<double> heights{tank.lowest};
   for (double k = first; k <= last; ++k) heights.push_back(k * step + 0.0);  // 0, never -0
-  heights.push_back(extent.highest);
-  const double full = tank.full();
+  heights.push_back(tank.highest);
   std::vector<ChartRow> rows;
   for (const double height : heights) {
     const double volume = tank.volume_at(height);
-    rows.push_back({height, volume, full - volume});
+    rows.push_back({height, volume, tank.full - volume});
   }
   return rows;
 }
 
-double level_for(const TrueTank& tank, double volume) {
-  const double full = tank.full();
+double level_for(const Contents& tank, double volume) {
+  const double empty = tank.volume_at(tank.lowest);
   // A volume that prints as the full tank is the full tank: a user types the figure shown.
-  if (volume > full && fixed_text(volume) == fixed_text(full)) volume = full;
-  if (!(volume >= 0 && volume <= full))
-    throw Refused("The volume must lie between 0 and " + fixed_text(full) + " " + tank.volume_unit +
-                  ".");
-  return exact::level_for_volume(tank.shape, volume / tank.unit_factor);
+  if (volume > tank.full && fixed_text(volume) == fixed_text(tank.full)) volume = tank.full;
+  if (!(volume >= empty && volume <= tank.full))
+    throw Refused("The volume must lie between " + (empty == 0 ? "0" : fixed_text(empty)) +
+                  " and " + fixed_text(tank.full) + " " + tank.volume_unit + ".");
+  return tank.height_for(volume);
 }
 
 }  // namespace fillmap::analysis

@@ -83,12 +83,12 @@ fill::SettingTexts setting_texts(const FillOptions& options, fill::SettingTexts 
   return texts;
 }
 
-// Everything --fill prints, worked out before any of it is.
+// The log read, corrected and fitted to the tank calculated as `nominal`.
 fill::FittedFill fitted_fill(const FillOptions& options, const Ends& ends,
-                             const Calculation& nominal, Spacing spacing) {
+                             const Calculation& nominal) {
   const FillInput input = read_fill_input(*options.log_file);
   return fill::fit_measured_fill(input.log, setting_texts(options, input.settings), nominal, ends,
-                                 spacing, format_settings().decimal_separator);
+                                 format_settings().decimal_separator);
 }
 
 nlohmann::ordered_json fit_json(const fill::FittedFill& fitted) {
@@ -178,7 +178,8 @@ void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& ty
 void FillOptions::add_to(CLI::App& app) {
   auto* fill = app.add_option("--fill", log_file,
                               "fit the tank to a measured fill and print the fitted tank's table, "
-                              "then the fit: LOG is a CSV file (columns level, volume or added, "
+                              "then the fit, or with --chart or --level-for what the fitted tank "
+                              "holds: LOG is a CSV file (columns level, volume or added, "
                               "temperature, tank_temperature, exclude, run), - for standard "
                               "input, or a tank file that keeps a fill")
                    ->type_name("LOG");
@@ -210,15 +211,13 @@ void FillOptions::add_to(CLI::App& app) {
                               "readings (3 to 200), and the level each should give")
                    ->type_name("K");
   plan->excludes(fill);
-  for (const char* other : {"--check", "--model", "--chart", "--level-for"}) {
-    fill->excludes(app.get_option(other));
+  for (const char* other : {"--check", "--model"}) fill->excludes(app.get_option(other));
+  for (const char* other : {"--check", "--model", "--spacing", "--chart", "--level-for"})
     plan->excludes(app.get_option(other));
-  }
-  plan->excludes(app.get_option("--spacing"));
 }
 
-bool print_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal,
-                Spacing spacing, const std::string& format) {
+bool print_fill(const FillOptions& options, const TrueTankOptions& true_tank, const Ends& ends,
+                const Calculation& nominal, const std::string& format) {
   if (!options.asked()) return false;
   const std::string shape = shapes[nominal.tank.tank_shape].item;
   try {
@@ -227,7 +226,12 @@ bool print_fill(const FillOptions& options, const Ends& ends, const Calculation&
                  nominal.typed, format);
       return true;
     }
-    const fill::FittedFill fitted = fitted_fill(options, ends, nominal, spacing);
+    fill::FittedFill fitted = fitted_fill(options, ends, nominal);
+    if (print_instead_of_table(true_tank, fill::contents_of(fitted.fit, nominal.typed.volume),
+                               nominal, format))
+      return true;
+    fitted.table = fill::fitted_fill_table(nominal, fitted.fit,
+                                           *choice_of_word(spacing_choices, true_tank.spacing));
     const TableTexts texts = fitted.table.table.table_texts(shape);
     if (format == "json") {
       auto out = nlohmann::ordered_json::parse(table_json(texts));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calibration/calibration.h"
+#include "cli/true_tank_options.h"
 
 namespace fillmap::cli {
 
@@ -30,9 +31,11 @@ struct FillOptions {
 };
 
 // With --fill or --plan-fill given, prints what they ask of the tank calculated as `nominal` (a
-// calculation whose tank is known) in `format`, and gives true; otherwise false. Every error is
-// found before anything is printed: a refusal leaves as analysis::Refused with its one sentence.
-bool print_fill(const FillOptions& options, const Ends& ends, const Calculation& nominal,
-                Spacing spacing, const std::string& format);
+// calculation whose tank is known) in `format`, and gives true; otherwise false. With --fill,
+// the fitted tank's table of the spacing asked, then the fit; or its strapping chart or the
+// height for a volume, when one is asked, alone. Every error is found before anything is
+// printed: a refusal leaves as analysis::Refused with its one sentence.
+bool print_fill(const FillOptions& options, const TrueTankOptions& true_tank, const Ends& ends,
+                const Calculation& nominal, const std::string& format);
 
 }  // namespace fillmap::cli

@@ -114,11 +114,11 @@ int run(const Options& options) {
       return exit_validation;
     }
     if (table.failure) raise(*table.failure);
-    if (cli::print_fill(options.fill, ends, table,
-                        *choice_of_word(spacing_choices, options.true_tank.spacing),
-                        options.format))
+    if (cli::print_fill(options.fill, options.true_tank, ends, table, options.format)) return 0;
+    if (cli::print_instead_of_table(options.true_tank,
+                                    analysis::contents_of(analysis::true_tank(table, ends)), table,
+                                    options.format))
       return 0;
-    if (cli::print_instead_of_table(options.true_tank, ends, table, options.format)) return 0;
     check = cli::table_beside_true_tank(options.true_tank, ends, table);
   } catch (const analysis::Refused& refusal) {
     std::cerr << refusal.what() << '\n';

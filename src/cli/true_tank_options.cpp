@@ -43,10 +43,11 @@ std::string choice_help(const char* what, const std::array<Choice<Value>, count>
   return help;
 }
 
-void print_chart(const analysis::TrueTank& tank, const TrueTankOptions& options, double step,
-                 const std::string& size_unit, const std::string& format) {
+void print_chart(const analysis::Contents& tank, const TrueTankOptions& options, double step,
+                 const Calculation& calculated, const std::string& format) {
   const auto rows = analysis::strapping_chart(tank, step);
-  const std::string shape = shapes[tank.shape.shape].item;
+  const std::string shape = shapes[calculated.tank.tank_shape].item;
+  const std::string& size_unit = calculated.typed.size;
   // The chart's height and volume columns carry the table's titles; ullage is its own.
   const std::vector<std::string> columns = {title_with_unit(height_column, size_unit),
                                             title_with_unit(volume_column, tank.volume_unit),
@@ -70,7 +71,7 @@ void print_chart(const analysis::TrueTank& tank, const TrueTankOptions& options,
   print_grid(lines, widths);
 }
 
-void print_level(const analysis::TrueTank& tank, double volume, const std::string& format) {
+void print_level(const analysis::Contents& tank, double volume, const std::string& format) {
   const double height = analysis::level_for(tank, volume);
   if (format == "json")
     std::cout << nlohmann::ordered_json{{"volume", volume}, {"height", height}}.dump() << '\n';
@@ -146,13 +147,11 @@ bool TrueTankOptions::from_true_geometry() const {
   return chart || level_for || value_of(model_choices, model) == Model::exact;
 }
 
-bool print_instead_of_table(const TrueTankOptions& options, const Ends& ends,
+bool print_instead_of_table(const TrueTankOptions& options, const analysis::Contents& tank,
                             const Calculation& calculated, const std::string& format) {
   if (!options.chart && !options.level_for) return false;
-  const auto tank = analysis::true_tank(calculated, ends);
   if (options.chart)
-    print_chart(tank, options, static_cast<double>(StrToFloat(*options.chart)),
-                calculated.typed.size, format);
+    print_chart(tank, options, static_cast<double>(StrToFloat(*options.chart)), calculated, format);
   else
     print_level(tank, static_cast<double>(StrToFloat(*options.level_for)), format);
   return true;

@@ -32,11 +32,11 @@ struct TrueTankOptions {
   bool from_true_geometry() const;
 };
 
-// After a calculation whose tank is known: prints the strapping chart or the
-// height for a volume, when one is asked, in place of the table, and says whether it did.
-// A text that is no number leaves as EConvertError; a step or volume the tank cannot answer as
-// analysis::Refused.
-bool print_instead_of_table(const TrueTankOptions& options, const Ends& ends,
+// After a calculation whose tank is known: prints the strapping chart or the height for a volume
+// of what `tank` holds (the true tank's contents, or a measured fill's), when one is asked, in
+// place of the table, and says whether it did. A text that is no number leaves as
+// EConvertError; a step or volume the tank cannot answer as analysis::Refused.
+bool print_instead_of_table(const TrueTankOptions& options, const analysis::Contents& tank,
                             const Calculation& calculated, const std::string& format);
 
 // Replaces `table`, a calculation whose tank is known, with the table of the model and spacing

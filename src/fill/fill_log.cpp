@@ -210,9 +210,12 @@ class CsvReader {
 
 std::string csv_line(const std::vector<std::string>& cells, char delimiter) {
   std::string line;
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    line += (i ? std::string(1, delimiter) : "") + quoted_cell(cells[i], delimiter);
-  return line + '\n';
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) line += delimiter;
+    line += quoted_cell(cells[i], delimiter);
+  }
+  line += '\n';
+  return line;
 }
 
 }  // namespace

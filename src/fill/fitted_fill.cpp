@@ -8,14 +8,17 @@ namespace fillmap::fill {
 
 FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
                              const Calculation& nominal, const std::optional<Ends>& ends,
-                             Spacing spacing, char decimal_separator) {
+                             char decimal_separator) {
   const FillSettings settings = read_fill_settings(texts, nominal.typed.size, decimal_separator);
   FittedFill fitted{corrected(log, settings.corrections, decimal_separator), {}, {}};
   fitted.fit =
       fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, settings.fit);
-  fitted.table = fitted_table(nominal, fitted_curve(nominal, fitted.fit), spacing,
-                              static_cast<int>(nominal.rows.size()) - 2);
   return fitted;
+}
+
+FittedTable fitted_fill_table(const Calculation& nominal, const Fit& fit, Spacing spacing) {
+  return fitted_table(nominal, fitted_curve(nominal, fit), spacing,
+                      static_cast<int>(nominal.rows.size()) - 2);
 }
 
 }  // namespace fillmap::fill

@@ -21,11 +21,15 @@ struct FittedFill {
 };
 
 // Fits the log with the settings `texts` to the tank calculated as `nominal` (a calculation whose
-// tank is known, its dished ends of the proportions `ends`) and makes its table of the nominal
-// table's points, Inputs of `spacing`. Raises FillLogError for a log or setting that is not what
-// it should be, FitError for a fit refused, analysis::Refused for a table refused.
+// tank is known, its dished ends of the proportions `ends`); the table is left to
+// fitted_fill_table, as what is asked of a fit may be something else. Raises FillLogError for a
+// log or setting that is not what it should be, FitError for a fit refused.
 FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
                              const Calculation& nominal, const std::optional<Ends>& ends,
-                             Spacing spacing, char decimal_separator);
+                             char decimal_separator);
+
+// The fitted tank's table of the nominal table's points, Inputs of `spacing`. Raises
+// analysis::Refused for a table refused.
+FittedTable fitted_fill_table(const Calculation& nominal, const Fit& fit, Spacing spacing);
 
 }  // namespace fillmap::fill

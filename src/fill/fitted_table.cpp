@@ -20,6 +20,26 @@ analysis::VolumeCurve fitted_curve(const Calculation& nominal, const Fit& fit) {
           level(ParameterField::max_signal, max_keyword, fit.table_top, nominal.tank.max_signal)};
 }
 
+analysis::Contents contents_of(const Fit& fit, const std::string& volume_unit) {
+  const auto height_for = [volume_at = fit.volume_at, lowest = fit.lowest_level,
+                           highest = fit.highest_level](double volume) {
+    // The curve never falls: halving the levels between the lowest and the highest finds the
+    // first that holds the volume, to the last bit.
+    double below = lowest, above = highest;
+    while (true) {
+      const double middle = below + (above - below) / 2;
+      if (middle <= below || middle >= above) return above;
+      (volume_at(middle) < volume ? below : above) = middle;
+    }
+  };
+  return {fit.volume_at,
+          height_for,
+          fit.lowest_level,
+          fit.highest_level,
+          fit.volume_at(fit.highest_level),
+          volume_unit};
+}
+
 FittedTable fitted_table(const Calculation& nominal, const analysis::VolumeCurve& curve,
                          Spacing spacing, int points) {
   const double zero = curve.volume(curve.h1);

@@ -4,7 +4,10 @@
 // the instrument's view: h1 and h2 are readings of the instrument, the volumes what the tank holds
 // there.
 
+#include <string>
+
 #include "analysis/check.h"
+#include "analysis/true_tank.h"
 #include "calibration/calibration.h"
 #include "fill/fit.h"
 
@@ -20,6 +23,10 @@ struct FittedTable {
 // `nominal` are readings of the instrument, but "min" and "max" stand for the fitted tank's
 // bottom and top (Fit::table_bottom and table_top).
 analysis::VolumeCurve fitted_curve(const Calculation& nominal, const Fit& fit);
+
+// What the fitted tank holds by the instrument's level, in the volume unit `volume_unit`, where
+// the fit knows it: for its strapping chart and the level for a volume.
+analysis::Contents contents_of(const Fit& fit, const std::string& volume_unit);
 
 // The table of `points` points, Inputs of `spacing`, of `curve` (levels in size units, volumes in
 // the volume unit) in the columns and texts of the tank calculated as `nominal` (a calculation

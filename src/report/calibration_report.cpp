@@ -1,43 +1,13 @@
 #include "report/calibration_report.h"
 
 #include "calibration/table_description.h"
+#include "report/report_style.h"
 
 namespace fillmap {
 
 namespace {
 
-// Liberation Sans and Liberation Serif have the widths of Arial and Times New Roman, for which
-// the layout's millimetres were made.
-QFont report_font(const char* family, int points, bool bold) {
-  QFont font(family);
-  font.setPointSize(points);
-  font.setBold(bold);
-  return font;
-}
-
-QFont arial(int points, bool bold = false) { return report_font("Liberation Sans", points, bold); }
-
-QFont times_new_roman(int points, bool bold) {
-  return report_font("Liberation Serif", points, bold);
-}
-
-// The report's base font.
-QFont base_font() { return arial(10); }
-
-constexpr bool bold = true;
-
-// A column title: centred in its box, wrapped at spaces onto a second line when it is too wide.
-ElementPlace column_title(qreal left, qreal width) {
-  return in_box(left, 2.12, width, 10.58, Qt::AlignHCenter, true);
-}
-
 QString title_of(int column) { return QString::fromLatin1(table_columns[column].title); }
-
-// A field of the current record, right-aligned so that every value ends at the box's right
-// edge.
-ElementPlace column_value(qreal left, qreal width) {
-  return in_box(left, 0, width, 4.76, Qt::AlignRight, true);
-}
 
 const char* field_of(int column) { return table_columns[column].field; }
 

@@ -154,7 +154,8 @@ FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool a
   try {
     outcome.notes = expected_levels(task, added);
     auto fitted = std::make_shared<fill::FittedFill>(fill::fit_measured_fill(
-        task.read_rows, task.settings, task.nominal, task.ends, task.spacing, task.separator));
+        task.read_rows, task.settings, task.nominal, task.ends, task.separator));
+    fitted->table = fill::fitted_fill_table(task.nominal, fitted->fit, task.spacing);
     const fill::FillSettings settings =
         fill::read_fill_settings(task.settings, task.nominal.typed.size, task.separator);
     mark_off_fit(outcome.notes, fitted->fit, task.nominal.typed.size, settings.fit.level_noise);
@@ -398,24 +399,27 @@ void FillPage::build_results(QWidget* side) {
   connect(PointsChoice, &QComboBox::activated, this,
           [this] { run_handler([this] { changed(); }); });
   table->addWidget(PointsChoice);
-  const auto button = [&](const char* name, const QString& caption) {
+  // The table's commands in two rows, which the side's width takes at the window's start size.
+  auto* figures = new QHBoxLayout;
+  const auto button = [&](QHBoxLayout* row, const char* name, const QString& caption) {
     auto* pressed = new QPushButton(caption, side);
     pressed->setObjectName(QString::fromLatin1(name));
-    table->addWidget(pressed);
+    row->addWidget(pressed);
     return pressed;
   };
-  connect(button("BtnCopyFitted", tr("&Copy")), &QPushButton::clicked, this,
+  connect(button(table, "BtnCopyFitted", tr("&Copy")), &QPushButton::clicked, this,
           [this] { run_handler([this] { copy_table(fitted_table()); }); });
-  connect(button("BtnSaveFitted", tr("Save table &as\u2026")), &QPushButton::clicked, this,
+  connect(button(table, "BtnSaveFitted", tr("Save table &as\u2026")), &QPushButton::clicked, this,
           [this] { run_handler([this] { save_table_as(this, fitted_table()); }); });
-  // The fill report is printed through the window, as the other reports are.
-  BtnReportFill = button("BtnReportFill", tr("&Report\u2026"));
-  connect(BtnReportFill, &QPushButton::clicked, this, &FillPage::reportRequested);
-  BtnReportFill->hide();
   layout->addLayout(table);
   TextFittedZeroSpan = new QLabel(side);
   TextFittedZeroSpan->setObjectName(QStringLiteral("TextFittedZeroSpan"));
-  layout->addWidget(TextFittedZeroSpan);
+  figures->addWidget(TextFittedZeroSpan, 1);
+  // The fill report is previewed through the window, as the other reports are.
+  BtnReportFill = button(figures, "BtnReportFill", tr("&Report\u2026"));
+  connect(BtnReportFill, &QPushButton::clicked, this, &FillPage::reportRequested);
+  BtnReportFill->setEnabled(false);
+  layout->addLayout(figures);
   GridFitted = new QTableView(side);
   GridFitted->setObjectName(QStringLiteral("GridFitted"));
   show_table_grid(GridFitted, DataSourceFitted);
@@ -554,6 +558,7 @@ void FillPage::show_outcome(const Outcome& outcome) {
                                  .arg(read)
                                  .arg(rows)
                                  .arg(read + 1));
+  BtnReportFill->setEnabled(outcome.fitted != nullptr);
   if (outcome.fitted) {
     fitted_ = outcome.fitted;
     show_results(*fitted_);
@@ -637,6 +642,14 @@ QStringList FillPage::readout_words(double input) const {
                  .arg(text(FloatToStrF(point->y(), shown_digits, 1)),
                       QString::fromLatin1(unit.name));
   return words;
+}
+
+std::optional<FillReportContent> FillPage::report_content(const ReportWindowTexts& texts) const {
+  if (!fitted_ || updating()) return std::nullopt;
+  const double noise =
+      fill::read_fill_settings(settings_, nominal_->typed.size, separator()).fit.level_noise;
+  return FillReportContent{texts, fitted_->corrected.corrections, fitted_->fit, noise,
+                           fitted_->table};
 }
 
 TableTexts FillPage::fitted_table() const {

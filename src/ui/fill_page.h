@@ -18,6 +18,7 @@
 #include "fill/fitted_fill.h"
 #include "fill/planner.h"
 #include "platform/qt/data_source.h"
+#include "report/fill_report.h"
 #include "store/my_dataset.h"
 #include "ui/fill_log_model.h"
 
@@ -58,6 +59,9 @@ class FillPage : public QWidget {
 
   // Whether a fit is waiting or running; the results then show as updating.
   bool updating() const;
+
+  // The fill report of the fit shown, with the window's `texts`; none while no fit is shown.
+  std::optional<FillReportContent> report_content(const ReportWindowTexts& texts) const;
 
   // What a fit on the worker thread brings back: its results or its refusal, and the words
   // beside each row.

@@ -138,6 +138,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect_handler(BtnReport, &QPushButton::clicked, this, &TForm1::PrintClick);
   connect_handler(TabSheetChart, &ChartPage::choiceChanged, this, &TForm1::show_chart);
   connect_handler(TabSheetChart, &ChartPage::reportRequested, this, &TForm1::PrintOtherClick);
+  connect_handler(TabSheetFill, &FillPage::reportRequested, this, &TForm1::PrintFillClick);
   connect_handler(OpenTank1, &QAction::triggered, this, &TForm1::OpenTankClick);
   connect_handler(SaveTank1, &QAction::triggered, this, &TForm1::SaveTankClick);
   connect_handler(SaveTable1, &QAction::triggered, this, &TForm1::SaveTableClick);
@@ -260,6 +261,12 @@ void TForm1::PrintClick() {
 }
 
 void TForm1::PrintOtherClick() { preview(TabSheetChart->other_report(report_texts())); }
+
+void TForm1::PrintFillClick() {
+  // The fit shown may have been replaced by a fit still running: the report waits for it.
+  if (const std::optional<FillReportContent> content = TabSheetFill->report_content(report_texts()))
+    preview(*fill_report(*content));
+}
 
 ReportWindowTexts TForm1::report_texts() const {
   return {GroupTankShapeItems->checkedButton()->text(),

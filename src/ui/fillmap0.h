@@ -61,6 +61,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   void calculate_fill();
   void PrintClick();
   void PrintOtherClick();
+  void PrintFillClick();
   // The window's texts that a report repeats.
   ReportWindowTexts report_texts() const;
   // Previews `report`, and offers no change of what it shows until the preview is closed.

@@ -3,8 +3,9 @@
 // box, the calibration report of the start values as PDF and PNG, the Chart page of the start
 // values and of an inclined tank with hemispherical ends, the latter also with its charts' readout,
 // zoomed, and with its table of true volumes, and an inclined tank with DIN 28011 heads with its
-// table of true volumes on optimal Inputs and that table's report as PDF and PNG, and the Fill page
-// during a fill and after its fit, into the folder given as the argument.
+// table of true volumes on optimal Inputs and that table's report as PDF and PNG, the fill
+// report of a synthetic fill as PDF and PNG, and the Fill page during a fill and after its fit,
+// into the folder given as the argument.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,7 +22,9 @@
 #include <cstdio>
 
 #include "platform/qt/dialogs.h"
+#include "report/fill_report.h"
 #include "report/print_report.h"
+#include "synthetic_fill_report.h"
 #include "ui/about.h"
 #include "ui/application.h"
 #include "ui/fill_page.h"
@@ -171,6 +174,12 @@ int take_pictures(const QDir& folder) {
   child<QScrollArea>(Form1, "ScrollSide")
       ->ensureWidgetVisible(child<QWidget>(Form1, "TextZeroSpan"));
   save(Form1, "chart_unresolved");
+
+  // The fill report of a synthetic fill of 30 readings.
+  const Calculation nominal = testing::lying_cylinder();
+  fillmap::write_report_files(*fill_report(testing::synthetic_fill_report(nominal, 30)),
+                              folder.filePath(QStringLiteral("fill_report.pdf")),
+                              folder.filePath(QStringLiteral("fill_report.png")));
 
   // A fill of a horizontal cylinder on the Fill page: planned, half of the levels read, then
   // all of them, the instrument's zero 10 mm above the bottom and one reading 40 mm off.

@@ -68,7 +68,11 @@ inline PdfText read_pdf_text(const QString& path) {
     const QPointF top_left(match.captured(1).toDouble(), match.captured(2).toDouble());
     const QPointF bottom_right(match.captured(3).toDouble(), match.captured(4).toDouble());
     QString word = match.captured(5);
-    word.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+    word.replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&quot;", "\"")
+        .replace("&apos;", "'")
+        .replace("&amp;", "&");
     text.words.push_back(
         {text.pages, word, QRectF(top_left * mm_per_point, bottom_right * mm_per_point)});
   }

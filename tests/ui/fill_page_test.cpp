@@ -198,6 +198,19 @@ TEST_F(FillPageTest, TheFitTableAndResidualsAreFillmapTablesForTheSameLog) {
         << line.toStdString();
 }
 
+// "Report…" previews the fill report of the fit shown, and waits while there is none.
+TEST_F(FillPageTest, ReportPreviewsTheFillReportOfTheFitShown) {
+  EXPECT_FALSE(find("BtnReportFill")->isEnabled());
+  paste(measured_fill());
+  wait_for_fit();
+  click("BtnReportFill");
+  EXPECT_THAT(dialogs.log, ElementsAre("preview"));
+  ASSERT_NE(dialogs.previewed, nullptr);
+  paste("abc", 3, FillLogModel::volume);
+  wait_for_fit();
+  EXPECT_FALSE(find("BtnReportFill")->isEnabled());
+}
+
 // A reading far off the fit is tinted, and says by how much; the others are not.
 TEST_F(FillPageTest, AReadingFarOffTheFitIsFlagged) {
   paste(measured_fill(5));

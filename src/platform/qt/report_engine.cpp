@@ -35,6 +35,7 @@ class PageMap {
             mm.width() * dots_per_mm_x_, mm.height() * dots_per_mm_y_};
   }
   qreal height(qreal mm) const { return mm * dots_per_mm_y_; }
+  qreal dots_per_mm() const { return dots_per_mm_y_; }
 
  private:
   qreal dots_per_mm_x_;
@@ -65,13 +66,29 @@ QStringList text_lines(const QString& text, const QFontMetricsF& metrics, qreal 
   return lines;
 }
 
-// Draws bands one below the other, page after page.
+// Unhinted glyphs measure the same at every resolution, so a text wraps alike on the screen, in
+// the PDF file and on paper.
+QFont unhinted(QFont font) {
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+// The records a section prints a detail band for.
+int records_of(const ReportSection& section) {
+  if (!section.data_set) return section.rows;
+  return section.data_set->Active() ? std::max(section.data_set->RecordCount(), 0) : 0;
+}
+
+// Draws bands one below the other, page after page; or, when not `drawing`, only counts the
+// pages they take on paper, which depends on the bands' heights alone.
 class PagePrinter {
  public:
-  PagePrinter(QPainter& painter, const ReportContext& context, const ReportBands& bands)
+  PagePrinter(QPainter& painter, const ReportContext& context, const ReportBand* page_header,
+              bool drawing)
       : painter_(painter),
         context_(context),
-        bands_(bands),
+        page_header_(page_header),
+        drawing_(drawing),
         map_(*painter.device()),
         paged_(dynamic_cast<QPagedPaintDevice*>(painter.device())) {
     const QPageLayout layout = Report::page_layout();
@@ -83,23 +100,41 @@ class PagePrinter {
     top_ = page_top_;
   }
 
-  int pages() const { return pages_; }
+  int pages() const { return context_.page; }
 
   // Prints a band below the last one, on a new page when it does not fit on this one; false
   // when no page can follow.
   bool print_if_any(const ReportBand* band) {
     if (!band) return true;
     if (top_ + band->height > page_bottom_) {
-      if (!paged_) return false;
-      paged_->newPage();
-      ++pages_;
+      // Counted, the pages are those on paper, also for a picture of the first page.
+      if (drawing_ && !paged_) return false;
+      if (drawing_) paged_->newPage();
+      ++context_.page;
       top_ = page_top_;
-      print_if_any(bands_.page_header);
-      if (band == bands_.detail) print_if_any(bands_.column_header);
+      print_if_any(page_header_);
+      if (band == section_->detail) print_if_any(section_->column_header);
     }
-    draw(*band);
+    if (drawing_) draw(*band);
     top_ += band->height;
     return true;
+  }
+
+  // Prints a section; false when no page can follow.
+  bool print(const ReportSection& section) {
+    const int records = records_of(section);
+    if (section.data_set && records == 0) return true;
+    section_ = &section;
+    context_.data_set = section.data_set;
+    if (drawing_ && section.data_set) section.data_set->First();
+    bool room =
+        print_if_any(section.title) && (records == 0 || print_if_any(section.column_header));
+    for (int row = 0; room && row < records; ++row) {
+      context_.row = row;
+      room = print_if_any(section.detail);
+      if (drawing_ && section.data_set) section.data_set->Next();
+    }
+    return room && print_if_any(section.summary);
   }
 
  private:
@@ -120,15 +155,20 @@ class PagePrinter {
   }
 
   void draw(const ReportElement& element) {
+    if (const auto* picture = dynamic_cast<const ReportPicture*>(&element)) {
+      painter_.save();
+      painter_.setFont(unhinted(element.font));
+      picture->paint(painter_, map_.rect(element.place.box.translated(band_left_, top_)),
+                     map_.dots_per_mm());
+      painter_.restore();
+      return;
+    }
     // A caption left empty, such as the title line of the specified table's report, prints
     // nothing, not even its white background.
     const QString text = element.text(context_);
     if (text.isEmpty()) return;
     const ElementPlace& place = element.place;
-    // Unhinted glyphs measure the same at every resolution, so a text wraps alike on the
-    // screen, in the PDF file and on paper.
-    QFont font = element.font;
-    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFont font = unhinted(element.font);
     const QFontMetricsF metrics(font, painter_.device());
     QRectF box = map_.rect(place.box.translated(band_left_, top_));
     const QStringList lines = text_lines(text, metrics, box.width(), place.word_wrap);
@@ -156,8 +196,10 @@ class PagePrinter {
   }
 
   QPainter& painter_;
-  const ReportContext& context_;
-  const ReportBands& bands_;
+  ReportContext context_;
+  const ReportBand* const page_header_;
+  const bool drawing_;
+  const ReportSection* section_ = nullptr;  // the section being printed
   const PageMap map_;
   QPagedPaintDevice* const paged_;
   qreal band_left_;
@@ -165,7 +207,6 @@ class PagePrinter {
   qreal page_top_;
   qreal page_bottom_;
   qreal top_;  // where the next band goes on the page, in millimetres
-  int pages_ = 1;
 };
 
 }  // namespace
@@ -199,8 +240,23 @@ ReportDBText::ReportDBText(std::string field, ElementPlace text_place, QFont tex
     : ReportElement(text_place, std::move(text_font)), field_name(std::move(field)) {}
 
 QString ReportDBText::text(const ReportContext& context) const {
-  return QString::fromStdString(context.data_set.FieldByName(field_name).AsString());
+  return QString::fromStdString(context.data_set->FieldByName(field_name).AsString());
 }
+
+ReportColumn::ReportColumn(QStringList column_values, ElementPlace column_place, QFont column_font)
+    : ReportElement(column_place, std::move(column_font)), values(std::move(column_values)) {}
+
+QString ReportColumn::text(const ReportContext& context) const { return values.value(context.row); }
+
+QString ReportPageNumber::text(const ReportContext& context) const {
+  return QStringLiteral("Page %1 of %2").arg(context.page).arg(context.pages);
+}
+
+ReportPicture::ReportPicture(ElementPlace picture_place, QFont picture_font, Painting painting)
+    : ReportElement(picture_place, std::move(picture_font)), paint(std::move(painting)) {}
+
+// A picture has no text of its own; the engine has it paint itself.
+QString ReportPicture::text(const ReportContext&) const { return {}; }
 
 QString ReportDateTime::text(const ReportContext& context) const {
   return date_time_text(QLocale::system(), context.printed_at);
@@ -225,7 +281,12 @@ ReportBand::ReportBand(qreal band_height, std::initializer_list<const ReportElem
       line_width(band_line_width) {}
 
 Report::Report(QString report_title, TDataSet& data_set, ReportBands bands)
-    : title(std::move(report_title)), data_set_(data_set), bands_(bands) {}
+    : Report(std::move(report_title), bands.page_header,
+             {{bands.title, bands.column_header, bands.detail, bands.summary, &data_set}}) {}
+
+Report::Report(QString report_title, const ReportBand* page_header,
+               std::vector<ReportSection> sections)
+    : title(std::move(report_title)), page_header_(page_header), sections_(std::move(sections)) {}
 
 QPageLayout Report::page_layout() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -233,15 +294,15 @@ QPageLayout Report::page_layout() {
 }
 
 int Report::render(QPainter& painter, const QDateTime& printed_at) const {
-  const ReportContext context{data_set_, printed_at};
-  PagePrinter page(painter, context, bands_);
-  page.print_if_any(bands_.page_header);
-  if (!data_set_.Active()) return page.pages();
-  data_set_.First();
-  if (data_set_.Eof()) return page.pages();
-  bool room = page.print_if_any(bands_.title) && page.print_if_any(bands_.column_header);
-  for (; room && !data_set_.Eof(); data_set_.Next()) room = page.print_if_any(bands_.detail);
-  if (room) page.print_if_any(bands_.summary);
+  // "Page 2 of 3" needs the number of pages before the first is drawn.
+  return lay_out(painter, printed_at, lay_out(painter, printed_at, 1, false), true);
+}
+
+int Report::lay_out(QPainter& painter, const QDateTime& printed_at, int pages, bool drawing) const {
+  PagePrinter page(painter, {nullptr, printed_at, 0, 1, pages}, page_header_, drawing);
+  page.print_if_any(page_header_);
+  for (const ReportSection& section : sections_)
+    if (!page.print(section)) break;
   return page.pages();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// A small banded report engine. A report is a page header, a title, a column header, one detail
-// band per record of a data set and a summary, laid out in millimetres on an A4 page, and drawn
-// by one function onto any painter: a printer, a PDF file or an image.
+// A small banded report engine. A report is a page header and one or more sections, each a title,
+// a column header, one detail band per record and a summary, laid out in millimetres on an A4
+// page, and drawn by one function onto any painter: a printer, a PDF file or an image. A
+// section's records are those of a data set, or rows of texts that the report holds.
 //
-// The detail band reads the data set only through Active, First, Next, Eof and
+// The detail band reads a data set only through Active, RecordCount, First, Next and
 // FieldByName(name).AsString(); the report never opens, closes or changes it.
 
 #include <QDateTime>
@@ -13,6 +14,8 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -26,8 +29,11 @@ class TDataSet;
 
 // What an element's text may depend on while a report is drawn.
 struct ReportContext {
-  TDataSet& data_set;
+  TDataSet* data_set;  // the data set of the section being drawn; none for a section of rows
   QDateTime printed_at;
+  int row = 0;  // the row a detail band of a section of rows is drawn for, from 0
+  int page = 1;
+  int pages = 1;
 };
 
 // Where an element stands in its band. All measures are millimetres from the band's left edge
@@ -86,6 +92,34 @@ class ReportDBText final : public ReportElement {
   const std::string field_name;
 };
 
+// A cell of a column of texts: the detail band of a section of rows shows the row's text.
+class ReportColumn final : public ReportElement {
+ public:
+  ReportColumn(QStringList column_values, ElementPlace place, QFont font);
+  QString text(const ReportContext& context) const override;
+
+  const QStringList values;
+};
+
+// "Page 2 of 3".
+class ReportPageNumber final : public ReportElement {
+ public:
+  using ReportElement::ReportElement;
+  QString text(const ReportContext& context) const override;
+};
+
+// A drawing in a box of its own, such as a chart: `paint` draws it into `box`, given in the
+// device's pixels with `dots_per_mm` of them in a millimetre; texts in it take the element's
+// font, whose points the painter's device scales.
+class ReportPicture final : public ReportElement {
+ public:
+  using Painting = std::function<void(QPainter& painter, const QRectF& box, qreal dots_per_mm)>;
+  ReportPicture(ElementPlace place, QFont font, Painting painting);
+  QString text(const ReportContext& context) const override;
+
+  const Painting paint;
+};
+
 // The date and time of printing in the system locale, as date_time_text writes it.
 class ReportDateTime final : public ReportElement {
  public:
@@ -108,13 +142,27 @@ struct ReportBand {
   qreal line_width;  // points
 };
 
-// The bands of a report. A band that a report does not have is null.
+// The bands of a report of one data set. A band that a report does not have is null.
 struct ReportBands {
   const ReportBand* page_header;
   const ReportBand* title;
   const ReportBand* column_header;
   const ReportBand* detail;
   const ReportBand* summary;
+};
+
+// A run of bands: the title, the column header and one detail band per record, then the summary.
+// The records are those of `data_set` when it is set, else `rows` rows numbered from 0. A
+// section over a data set that is closed or empty prints nothing; a section of rows prints its
+// title and summary even without rows, but then no column header. A band it does not have is
+// null.
+struct ReportSection {
+  const ReportBand* title = nullptr;
+  const ReportBand* column_header = nullptr;
+  const ReportBand* detail = nullptr;
+  const ReportBand* summary = nullptr;
+  TDataSet* data_set = nullptr;
+  int rows = 0;
 };
 
 class Report {
@@ -127,12 +175,11 @@ class Report {
   static QPageLayout page_layout();
 
   // Draws the report onto the painter's device, in millimetres of the page mapped onto the
-  // device's resolution. Every page starts with the page header. When the data set is open and
-  // holds a record, the title and the column header follow, then one detail band per record
-  // from the first to the last, then the summary; otherwise the page header is all there is.
-  // A band that does not fit below the last one starts a new page on a printer or a PDF file;
-  // on any other device drawing ends with the first page. `printed_at` is the time the
-  // date-time elements show. Returns the number of pages drawn.
+  // device's resolution. Every page starts with the page header; the sections follow in their
+  // order. A band that does not fit below the last one starts a new page on a printer or a PDF
+  // file, the column header of its section again above a detail band; on any other device
+  // drawing ends with the first page. `printed_at` is the time the date-time elements show.
+  // Returns the number of pages drawn.
   int render(QPainter& painter, const QDateTime& printed_at) const;
 
   // Sets a printer to the report's page, one copy, no duplex, and the report's title as the name
@@ -148,11 +195,17 @@ class Report {
   const QString title;
 
  protected:
+  // A report of one section over `data_set`: when the data set is closed or empty, the page
+  // header is all there is.
   Report(QString title, TDataSet& data_set, ReportBands bands);
+  Report(QString title, const ReportBand* page_header, std::vector<ReportSection> sections);
 
  private:
-  TDataSet& data_set_;
-  ReportBands bands_;
+  // Lays the pages out, drawing them only when `drawing`; the number of pages.
+  int lay_out(QPainter& painter, const QDateTime& printed_at, int pages, bool drawing) const;
+
+  const ReportBand* page_header_;
+  std::vector<ReportSection> sections_;
 };
 
 }  // namespace fillmap

@@ -1,0 +1,316 @@
+#include "report/fill_report.h"
+
+#include <QFontMetricsF>
+#include <QList>
+#include <QPainter>
+#include <QPointF>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <utility>
+
+#include "calibration/table_description.h"
+#include "fill/fit_texts.h"
+#include "platform/conversions.h"
+#include "report/calibration_report.h"
+#include "report/report_style.h"
+#include "store/my_dataset.h"
+#include "widgets/plot_view.h"
+
+namespace fillmap {
+
+namespace {
+
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+// The width of the bands: A4 less the margins.
+constexpr qreal band_width = 184.6;
+// The heights of a heading, of a line of text and of a row of a table, the last as in the
+// calibration report.
+constexpr qreal heading_height = 10.58;
+constexpr qreal line_height = 5.29;
+constexpr qreal column_header_height = 13.23;
+
+// The residual chart's readings: level across (size units), residual in level up (millimetres
+// or inches), those left out of the fit apart; and the band of the level noise around none.
+struct ResidualChart {
+  QList<QPointF> fitted;
+  QList<QPointF> excluded;
+  double noise = 0;
+  QString unit;  // of the residuals and the noise
+  QString level_title;
+  QString residual_title;
+};
+
+ResidualChart residual_chart(const FillReportContent& content) {
+  const TankTexts& typed = content.table.table.typed;
+  const fill::LevelUnit unit = fill::level_unit(typed.size);
+  ResidualChart chart;
+  for (const fill::FittedRow& row : content.fit.rows) {
+    // A reading beyond the monotone fit's curve has no residual to show.
+    if (!std::isfinite(row.residual_level)) continue;
+    (row.excluded ? chart.excluded : chart.fitted)
+        .append({row.level, row.residual_level * unit.per_size_unit});
+  }
+  chart.noise = content.level_noise * unit.per_size_unit;
+  chart.unit = QLatin1String(unit.name);
+  chart.level_title = text_of(title_with_unit(height_column, typed.size).replace(0, 6, "Level"));
+  chart.residual_title = QStringLiteral("Residual (%1)").arg(chart.unit);
+  return chart;
+}
+
+// Where a chart's values fall: round ticks over every reading, and up over the noise band too.
+struct ChartAxes {
+  AxisTicks across;
+  AxisTicks up;
+};
+
+ChartAxes chart_axes(const ResidualChart& chart) {
+  double left = std::numeric_limits<double>::infinity(), right = -left;
+  double low = -chart.noise, high = chart.noise;
+  for (const QList<QPointF>* points : {&chart.fitted, &chart.excluded})
+    for (const QPointF& point : *points) {
+      left = std::min(left, point.x());
+      right = std::max(right, point.x());
+      low = std::min(low, point.y());
+      high = std::max(high, point.y());
+    }
+  return {round_ticks(left, right), round_ticks(low, high)};
+}
+
+// The values of the ticks from the first to the last.
+QList<double> tick_values(const AxisTicks& ticks) {
+  QList<double> values;
+  const long count = std::lround((ticks.last - ticks.first) / ticks.step);
+  for (long i = 0; i <= count; ++i)
+    values.append(ticks.first + static_cast<double>(i) * ticks.step);
+  return values;
+}
+
+QString tick_text(double value, const AxisTicks& ticks) {
+  if (std::abs(value) < ticks.step * 1e-9) value = 0;  // never "-0.0"
+  return QString::number(value, 'f', ticks.decimals)
+      .replace(u'.', QChar::fromLatin1(format_settings().decimal_separator));
+}
+
+// Draws the chart into `box`: the readings as dots, those left out of the fit hollow, over the
+// shaded band of the level noise, the axes titled and ticked in the painter's font.
+void paint_residual_chart(QPainter& painter, const QRectF& box, qreal mm,
+                          const ResidualChart& chart) {
+  const ChartAxes axes = chart_axes(chart);
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  qreal widest_tick = 0;
+  for (const double value : tick_values(axes.up))
+    widest_tick = std::max(widest_tick, metrics.horizontalAdvance(tick_text(value, axes.up)));
+  const qreal line = metrics.lineSpacing();
+  const QRectF plot = box.adjusted(line + widest_tick + 3 * mm, line / 2, -2 * mm, -2 * line - mm);
+  const auto x_of = [&](double level) {
+    return plot.left() +
+           (level - axes.across.first) / (axes.across.last - axes.across.first) * plot.width();
+  };
+  const auto y_of = [&](double residual) {
+    return plot.bottom() -
+           (residual - axes.up.first) / (axes.up.last - axes.up.first) * plot.height();
+  };
+
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(
+      QRectF(QPointF(plot.left(), y_of(chart.noise)), QPointF(plot.right(), y_of(-chart.noise))),
+      QColor(220, 220, 220));
+  painter.setPen(QPen(QColor(160, 160, 160), 0.1 * mm));
+  for (const double value : tick_values(axes.across)) {
+    const qreal x = x_of(value);
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    const QString label = tick_text(value, axes.across);
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QPointF(x - metrics.horizontalAdvance(label) / 2, plot.bottom() + mm + metrics.ascent()),
+        label);
+    painter.restore();
+  }
+  for (const double value : tick_values(axes.up)) {
+    const qreal y = y_of(value);
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    const QString label = tick_text(value, axes.up);
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(plot.left() - mm - metrics.horizontalAdvance(label),
+                             y + metrics.ascent() / 2 - metrics.descent() / 2),
+                     label);
+    painter.restore();
+  }
+  painter.setPen(QPen(Qt::black, 0.25 * mm));
+  painter.drawLine(QPointF(plot.left(), y_of(0)), QPointF(plot.right(), y_of(0)));
+  painter.drawRect(plot);
+
+  const qreal radius = 0.7 * mm;
+  painter.setClipRect(plot);
+  painter.setPen(QPen(Qt::black, 0.2 * mm));
+  for (const auto& [points, fill] : {std::pair(&chart.fitted, QColor(Qt::black)),
+                                     std::pair(&chart.excluded, QColor(Qt::white))}) {
+    painter.setBrush(fill);
+    for (const QPointF& point : *points)
+      painter.drawEllipse(QPointF(x_of(point.x()), y_of(point.y())), radius, radius);
+  }
+  painter.setClipping(false);
+
+  painter.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(chart.level_title) / 2,
+                           box.bottom() - metrics.descent()),
+                   chart.level_title);
+  painter.translate(box.left() + metrics.ascent(), plot.center().y());
+  painter.rotate(-90);
+  painter.drawText(QPointF(-metrics.horizontalAdvance(chart.residual_title) / 2, 0),
+                   chart.residual_title);
+}
+
+QStringList texts_of(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list.append(text_of(text));
+  return list;
+}
+
+// A line of cells as one sentence: "RMS residual = 1.2 mm = 0.01 % of the full tank".
+QString line_of(const TextRow& cells) { return texts_of(cells).join(QStringLiteral(" = ")); }
+
+// The elements and bands of the report, made before the report that lays them out.
+class FillReportParts {
+ protected:
+  explicit FillReportParts(const FillReportContent& content);
+
+  const ReportBand* page_header_;
+  std::vector<ReportSection> sections_;
+
+ private:
+  template <typename Element, typename... Arguments>
+  const Element* add(Arguments&&... arguments) {
+    elements_.push_back(std::make_unique<Element>(std::forward<Arguments>(arguments)...));
+    return static_cast<const Element*>(elements_.back().get());
+  }
+  ReportBand* band(qreal height, Qt::Edges lines = {}, qreal line_width = 0) {
+    return &bands_.emplace_back(height, std::initializer_list<const ReportElement*>{}, lines,
+                                line_width);
+  }
+
+  const ReportBand* heading(const QString& text);
+  // A heading, when there is one, over the lines, a line each; a line longer than the band's
+  // width runs on rather than over the next.
+  void add_lines(const QString& heading_text, const QStringList& lines);
+  // The rows of cells under the titles of the first, in columns `width` wide from the left,
+  // below a heading when there is one.
+  void add_table(const QString& heading_text, const std::vector<TextRow>& rows, qreal width);
+  void add_chart(const FillReportContent& content);
+  void add_fitted_table(const FillReportContent& content, const std::string& interpolation_error);
+
+  TMyDataSet table_store_;
+  TCalibrationReport table_report_{table_store_};
+  std::vector<std::unique_ptr<ReportElement>> elements_;
+  std::deque<ReportBand> bands_;
+};
+
+FillReportParts::FillReportParts(const FillReportContent& content) {
+  const fill::FitTexts texts =
+      fill::fit_texts(content.corrections, content.fit, content.table, content.table.table.typed);
+  ReportBand* header = band(18.26, Qt::BottomEdge, 2);
+  header->elements = {
+      add<ReportLabel>("MODEL OSTRA FILL REPORT", centred(1.06, 8.47), times_new_roman(20, bold)),
+      add<ReportDateTime>(at_left(12.70, 4.50), base_font()),
+      add<ReportPageNumber>(at_right(12.70, 4.50), base_font())};
+  page_header_ = header;
+
+  // The tank as typed with the fitted table's ZERO and SPAN, as the calibration report heads
+  // the table.
+  report_captions(table_report_, report_figures(content.table.table), content.texts,
+                  "The tank as typed, and ZERO and SPAN of its table fitted to the measured fill");
+  sections_.push_back({&table_report_.TitleBand1});
+
+  const QStringList corrections = texts_of(texts.corrections);
+  add_lines("Corrections applied",
+            corrections.isEmpty() ? QStringList{"None: the volumes are as metered."} : corrections);
+
+  add_table("The log of the fill", texts.rows,
+            band_width / static_cast<qreal>(texts.rows[0].size()));
+
+  QStringList fit_lines;
+  for (std::size_t line = 2; line < texts.head.size(); ++line)
+    fit_lines.append(line_of(texts.head[line]));
+  if (!texts.verdict.empty()) fit_lines.append(text_of(texts.verdict));
+  add_lines(line_of(texts.head[1]), fit_lines);
+  if (!texts.parameters.empty()) add_table({}, texts.parameters, 40);
+
+  add_chart(content);
+  add_fitted_table(content, texts.interpolation_error);
+}
+
+const ReportBand* FillReportParts::heading(const QString& text) {
+  ReportBand* title = band(heading_height);
+  title->elements = {add<ReportLabel>(text, at_left(3.70, 6.35), arial(12, bold))};
+  return title;
+}
+
+void FillReportParts::add_lines(const QString& heading_text, const QStringList& lines) {
+  ReportBand* line = band(line_height);
+  line->elements = {add<ReportColumn>(
+      lines, in_box(0, 0, band_width, line_height, Qt::AlignLeft, false), base_font())};
+  sections_.push_back({heading_text.isEmpty() ? nullptr : heading(heading_text), nullptr, line,
+                       nullptr, nullptr, static_cast<int>(lines.size())});
+}
+
+void FillReportParts::add_table(const QString& heading_text, const std::vector<TextRow>& rows,
+                                qreal width) {
+  ReportBand* titles = band(column_header_height, Qt::TopEdge | Qt::BottomEdge, 1);
+  ReportBand* row = band(line_height);
+  for (std::size_t column = 0; column < rows[0].size(); ++column) {
+    QStringList values;
+    for (std::size_t line = 1; line < rows.size(); ++line)
+      values.append(text_of(rows[line][column]));
+    const qreal left = static_cast<qreal>(column) * width;
+    titles->elements.push_back(
+        add<ReportLabel>(text_of(rows[0][column]), column_title(left, width), arial(10, bold)));
+    // The values end a little left of the column's end, under their centred title.
+    row->elements.push_back(add<ReportColumn>(values, column_value(left, width - 6), base_font()));
+  }
+  sections_.push_back({heading_text.isEmpty() ? nullptr : heading(heading_text), titles, row,
+                       nullptr, nullptr, static_cast<int>(rows.size()) - 1});
+}
+
+void FillReportParts::add_chart(const FillReportContent& content) {
+  const ResidualChart chart = residual_chart(content);
+  ReportBand* picture = band(95);
+  picture->elements = {
+      add<ReportLabel>(chart.residual_title + " against " + chart.level_title, at_left(3.70, 6.35),
+                       arial(12, bold)),
+      add<ReportPicture>(in_box(0, 11, band_width, 76, Qt::AlignLeft, false), arial(9),
+                         [chart](QPainter& painter, const QRectF& box, qreal dots_per_mm) {
+                           paint_residual_chart(painter, box, dots_per_mm, chart);
+                         }),
+      add<ReportLabel>(QStringLiteral("Hollow: readings left out of the fit. Shaded: the level "
+                                      "noise, %1 %2 either side of no residual.")
+                           .arg(text_of(FloatToStrF(chart.noise, shown_digits, 1)), chart.unit),
+                       at_left(89, 4.50), base_font())};
+  sections_.push_back({picture});
+}
+
+void FillReportParts::add_fitted_table(const FillReportContent& content,
+                                       const std::string& interpolation_error) {
+  fill_store(table_store_, content.table.table.rows);
+  sections_.push_back({heading("The fitted tank's table"), &table_report_.ColumnHeaderBand1,
+                       &table_report_.DetailBand1, &table_report_.SummaryBand1, &table_store_});
+  add_lines({}, {text_of(interpolation_error)});
+}
+
+class FillReport final : private FillReportParts, public Report {
+ public:
+  explicit FillReport(const FillReportContent& content)
+      : FillReportParts(content),
+        Report("FILLMAP", FillReportParts::page_header_, FillReportParts::sections_) {}
+};
+
+}  // namespace
+
+std::unique_ptr<Report> fill_report(const FillReportContent& content) {
+  return std::make_unique<FillReport>(content);
+}
+
+}  // namespace fillmap

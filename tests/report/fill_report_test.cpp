@@ -1,0 +1,98 @@
+// The fill report: its pages, their numbers and what it says of the fill.
+
+#include "report/fill_report.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fill/fit_texts.h"
+#include "pdf_text.h"
+#include "synthetic_fill_report.h"
+
+namespace fillmap::testing {
+namespace {
+
+class FillReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(nominal.passed());
+  }
+
+  PdfText print(const FillReportContent& content) {
+    const QString path = folder.filePath("fill.pdf");
+    EXPECT_TRUE(fill_report(content)->write_pdf(path, printed_at));
+    return read_pdf_text(path);
+  }
+
+  QTemporaryDir folder;
+  const QDateTime printed_at{QDate(2024, 3, 7), QTime(10, 5, 9)};
+  const Calculation nominal = lying_cylinder();
+};
+
+// The log takes as many pages as it needs, and every page says which of how many it is.
+TEST_F(FillReportTest, NumbersEveryPageOfAShortAndALongLog) {
+  const struct {
+    int readings;
+    int pages;
+  } cases[] = {{10, 2}, {200, 6}};
+  for (const auto& [readings, pages] : cases) {
+    SCOPED_TRACE(readings);
+    const PdfText pdf = print(synthetic_fill_report(nominal, readings));
+    EXPECT_EQ(pdf.pages, pages);
+    for (int page = 1; page <= pages; ++page) {
+      const QString number = QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+      const std::vector<QRectF> found = pdf.find(number);
+      ASSERT_EQ(found.size(), 1u) << number.toStdString();
+      const auto on_page = std::count_if(pdf.words.begin(), pdf.words.end(), [&](const PdfWord& w) {
+        return w.page == page && w.text == "Page";
+      });
+      EXPECT_EQ(on_page, 1) << number.toStdString();
+    }
+  }
+}
+
+// The report says what fillmap-table prints for the fit, and the fitted table's ZERO and SPAN.
+TEST_F(FillReportTest, SaysWhatTheFitAndTheTableSay) {
+  const FillReportContent content = synthetic_fill_report(nominal, 20);
+  const PdfText pdf = print(content);
+  const fill::FitTexts texts =
+      fill::fit_texts(content.corrections, content.fit, content.table, nominal.typed);
+  ASSERT_EQ(content.corrections.size(), 1u);
+  const std::string phrases[] = {
+      "Fit to the measured fill: geometry",
+      "RMS residual = " + texts.head[2][1],
+      "Largest residual = " + texts.head[3][1],
+      content.corrections[0],
+      texts.interpolation_error,
+      "ZERO - " + content.table.table.zero + " m3",
+      "SPAN - " + content.table.table.span + " m3",
+      "Residual (mm)",
+      date_time_text(QLocale::system(), printed_at).toStdString(),
+  };
+  for (const std::string& phrase : phrases)
+    EXPECT_FALSE(pdf.find(QString::fromStdString(phrase)).empty()) << phrase;
+  // Each parameter's name, nominal, fitted value and standard error on one line.
+  ASSERT_EQ(texts.parameters.size(), 4u);  // the titles, the offset, the heel, the diameter
+  for (std::size_t row = 1; row < texts.parameters.size(); ++row) {
+    const std::vector<QRectF> name = pdf.find(QString::fromStdString(texts.parameters[row][0]));
+    ASSERT_EQ(name.size(), 1u) << texts.parameters[row][0];
+    for (const std::string& cell : texts.parameters[row])
+      EXPECT_TRUE(std::any_of(pdf.words.begin(), pdf.words.end(),
+                              [&](const PdfWord& word) {
+                                return word.text == QString::fromStdString(cell) &&
+                                       qAbs(word.box.top() - name[0].top()) < 0.5;
+                              }))
+          << texts.parameters[row][0] << ": " << cell;
+  }
+  // The reading left out of the fit, and no other.
+  EXPECT_EQ(pdf.find("yes").size(), 1u);
+}
+
+}  // namespace
+}  // namespace fillmap::testing
