@@ -7,6 +7,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/true_tank.h"
+#include "platform/extended.h"
 
 namespace fillmap::fill {
 
@@ -49,6 +50,9 @@ FittedTable fitted_table(const Calculation& nominal, const analysis::VolumeCurve
         "The fitted tank holds no more at h2 than at h1: it has no table between them.");
   const analysis::SampledCurve normalized(
       [&](double input) { return (curve.volume_at_input(input) - zero) / span; });
+  // The fit's double arithmetic leaves faults behind by design (NaN for what the readings do not
+  // determine); the table's own rounding must report only its own.
+  clear_pending_faults();
   std::vector<float> inputs = even_inputs(points);
   if (spacing == Spacing::optimal) {
     inputs.clear();

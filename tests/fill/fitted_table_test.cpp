@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <map>
 #include <string>
 
@@ -53,6 +54,16 @@ TEST(FittedTable, OfTheTankAsTypedIsItsTableOfTrueVolumes) {
       EXPECT_NEAR(fitted.interpolation_error.error_pct, check.interpolation_error.error_pct, 1e-9);
     }
   }
+}
+
+// A fit leaves floating-point faults behind (NaN standard errors); its table still passes.
+TEST(FittedTable, IsMadeWhateverFaultsTheFitLeftBehind) {
+  const Calculation nominal = calculated(shape_spherical, {{diameter, "3"}});
+  const analysis::TankCheck tank(nominal, std::nullopt);
+  const analysis::VolumeCurve curve{[&](double level) { return tank.tank().volume_at(level); },
+                                    tank.tank().h1, tank.tank().h2};
+  std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  EXPECT_TRUE(fitted_table(nominal, curve, Spacing::even, 5).table.passed());
 }
 
 // A curve that rises nowhere between the signal heights has no table.
