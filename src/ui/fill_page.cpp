@@ -299,9 +299,10 @@ void FillPage::build_settings(QWidget* side) {
     connect(box, &QCheckBox::clicked, this, [this] {
       std::string words;
       for (const auto& [freed, checked] : free_boxes_)
-        if (checked->isChecked() && checked->isEnabled())
-          words +=
-              (words.empty() ? "" : ",") + std::string(word_of(fill::dimension_choices, freed));
+        if (checked->isChecked() && checked->isEnabled()) {
+          if (!words.empty()) words += ',';
+          words += word_of(fill::dimension_choices, freed);
+        }
       settings_[fill::free_setting] = words;
       settings_changed();
     });
