@@ -44,4 +44,12 @@ inline std::string title_with_unit(int column, std::string_view unit) {
          std::string(unit) + ")";
 }
 
+// The title of a column of levels read on the tank, in the size unit: "Level (meters)".
+inline std::string level_title(std::string_view size_unit) {
+  std::string title = "Level (";
+  title += size_unit;
+  title += ')';
+  return title;
+}
+
 }  // namespace fillmap

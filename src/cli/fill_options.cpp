@@ -2,21 +2,18 @@
 
 #include "cli/fill_options.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "analysis/true_tank.h"
 #include "calibration/table_description.h"
 #include "calibration/tank_file.h"
+#include "cli/file_contents.h"
 #include "cli/text_output.h"
 #include "fill/fill_log.h"
 #include "fill/fill_settings.h"
@@ -29,19 +26,6 @@ namespace fillmap::cli {
 
 namespace {
 
-// The contents of a file, or of standard input for "-".
-std::string contents_of(const std::string& file) {
-  if (file == "-") return {std::istreambuf_iterator<char>(std::cin), {}};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw TankFileError(std::strerror(errno));
-  if (std::error_code error; std::filesystem::is_directory(file, error))
-    throw TankFileError(std::strerror(EISDIR));
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) throw TankFileError(std::strerror(errno));
-  return contents.str();
-}
-
 // The log and its settings: from a CSV file, or from a tank file that keeps a fill.
 struct FillInput {
   fill::FillLog log;
@@ -51,7 +35,8 @@ struct FillInput {
 FillInput read_fill_input(const std::string& file) {
   std::string contents;
   try {
-    contents = contents_of(file);
+    contents = file == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {})
+                           : file_contents(file);
   } catch (const TankFileError& error) {
     throw analysis::Refused(file_message("open", "fill log", file, error.what()));
   }
@@ -162,8 +147,8 @@ void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& ty
     std::cout << out.dump() << '\n';
     return;
   }
-  std::vector<Cells> lines{{"Reading", title_with_unit(volume_column, typed.volume),
-                            title_with_unit(height_column, typed.size).replace(0, 6, "Level")}};
+  std::vector<Cells> lines{
+      {"Reading", title_with_unit(volume_column, typed.volume), level_title(typed.size)}};
   for (std::size_t i = 0; i < steps.size(); ++i)
     lines.push_back(
         {std::to_string(i + 1), fixed_text(steps[i].volume), fixed_text(steps[i].level)});

@@ -3,15 +3,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +15,7 @@
 #include "calibration/table_description.h"
 #include "calibration/table_formats.h"
 #include "calibration/tank_file.h"
+#include "cli/file_contents.h"
 #include "cli/fill_options.h"
 #include "cli/text_output.h"
 #include "cli/true_tank_options.h"
@@ -65,15 +61,7 @@ std::string parameter_help(const Parameter& p) {
 
 // Takes from the tank file every value the command line does not give.
 void take_from_tank_file(const CLI::App& app, Options& options) {
-  std::ifstream file(options.tank_file, std::ios::binary);
-  if (!file) throw TankFileError(std::strerror(errno));
-  // A folder opens like a file here and reads as nothing.
-  if (std::error_code error; std::filesystem::is_directory(options.tank_file, error))
-    throw TankFileError(std::strerror(EISDIR));
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) throw TankFileError(std::strerror(errno));
-  const TankTexts tank = read_tank(contents.str());
+  const TankTexts tank = read_tank(cli::file_contents(options.tank_file));
   if (!app.count("--shape")) options.shape = tank.shape;
   for (const Parameter& p : parameters)
     if (!app.count(p.option)) options.fields[p.field] = tank.fields.at(p.field);

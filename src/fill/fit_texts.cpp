@@ -43,10 +43,10 @@ FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
       lines.parameters.push_back(
           {p.name, fixed_text(p.nominal), fixed_text(p.fitted), error_text(p.standard_error)});
   }
-  lines.rows.push_back(
-      {title_with_unit(height_column, typed.size).replace(0, 6, "Level"),
-       title_with_unit(volume_column, typed.volume), "Fitted (" + typed.volume + ')',
-       std::string("Residual (") + unit.name + ')', "Residual (% of full)", "Excluded"});
+  lines.rows.push_back({level_title(typed.size), title_with_unit(volume_column, typed.volume),
+                        "Fitted (" + typed.volume + ')',
+                        std::string("Residual (") + unit.name + ')', "Residual (% of full)",
+                        "Excluded"});
   for (const FittedRow& row : fit.rows)
     lines.rows.push_back({fixed_text(row.level), fixed_text(row.volume),
                           fixed_text(row.fitted_volume),

@@ -55,7 +55,7 @@ ResidualChart residual_chart(const FillReportContent& content) {
   }
   chart.noise = content.level_noise * unit.per_size_unit;
   chart.unit = QLatin1String(unit.name);
-  chart.level_title = text_of(title_with_unit(height_column, typed.size).replace(0, 6, "Level"));
+  chart.level_title = text_of(level_title(typed.size));
   chart.residual_title = QStringLiteral("Residual (%1)").arg(chart.unit);
   return chart;
 }

@@ -715,9 +715,8 @@ void FillPage::plan_fill() {
   layout->addLayout(steps_row);
   auto* table = new QTableWidget(0, 2, dialog);
   table->setObjectName(QStringLiteral("PlanTable"));
-  table->setHorizontalHeaderLabels(
-      {text(title_with_unit(volume_column, nominal_->typed.volume)),
-       text(title_with_unit(height_column, nominal_->typed.size).replace(0, 6, "Level"))});
+  table->setHorizontalHeaderLabels({text(title_with_unit(volume_column, nominal_->typed.volume)),
+                                    text(level_title(nominal_->typed.size))});
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(table);
   auto* use = new QPushButton(tr("&Use plan"), dialog);
