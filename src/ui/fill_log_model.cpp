@@ -1,6 +1,8 @@
 #include "ui/fill_log_model.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QUndoStack>
 #include <algorithm>
@@ -227,10 +229,15 @@ int FillLogModel::columnCount(const QModelIndex& parent) const {
 QVariant FillLogModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   const RowNote* note = row < notes_.size() ? &notes_[row] : nullptr;
+  // A row left out of the fit is dealt with: greyed, and no longer tinted for being off it.
+  const bool left_out =
+      row < log_.rows.size() && fill::without_blanks(log_.rows[row][*log_place(exclude)]) == "1";
+  if (left_out && role == Qt::ForegroundRole)
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
   if (note && !note->off_fit.isEmpty()) {
     if (role == Qt::ToolTipRole) return note->off_fit;
     // A warm tint that reads on a light and on a dark desktop.
-    if (role == Qt::BackgroundRole) return QColor(255, 140, 0, 70);
+    if (role == Qt::BackgroundRole && !left_out) return QColor(255, 140, 0, 70);
   }
   if (role == Qt::TextAlignmentRole && index.column() != run)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -47,9 +48,6 @@ char separator() { return format_settings().decimal_separator; }
 // The pause after an edit before the fit starts: long enough that typing a number does not start
 // a fit a key, short enough that the fit follows the reading at once.
 constexpr int typing_pause_ms = 40;
-
-// The series of the residual chart, by their place.
-constexpr qsizetype fitted_readings = 2;
 
 // The pages' way of saying that a fault is about what stands above it.
 void show_fault(QLabel* label, const QString& fault) {
@@ -181,6 +179,16 @@ ParameterField field_of(fill::Dimension dimension) {
       break;
   }
   return ParameterField::length_con;
+}
+
+// A label of figures the user may select and copy.
+QLabel* selectable_label(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
 }
 
 QLabel* fault_label(QWidget* parent) {
@@ -315,10 +323,18 @@ void FillPage::build_settings(QWidget* side) {
     field->setPlaceholderText(placeholder);
     connect_setting(field, name);
   };
+  // The two numbers most fills set share a row, which leaves the log's grid the height.
   edit(EdLevelNoise, fill::level_noise_setting, "EdLevelNoise", tr("5 mm"));
-  form->addRow(tr("Level &noise:"), EdLevelNoise);
   edit(EdMeterFactor, fill::meter_factor_setting, "EdMeterFactor", QStringLiteral("1"));
-  form->addRow(tr("&Meter factor:"), EdMeterFactor);
+  auto* numbers = new QHBoxLayout;
+  numbers->addWidget(EdLevelNoise);
+  auto* meter_label = new QLabel(tr("&Meter factor:"), group);
+  meter_label->setBuddy(EdMeterFactor);
+  numbers->addWidget(meter_label);
+  numbers->addWidget(EdMeterFactor);
+  auto* noise_label = new QLabel(tr("Level &noise:"), group);
+  noise_label->setBuddy(EdLevelNoise);
+  form->addRow(noise_label, numbers);
 
   // The corrections are needed for few fills: folded away until asked for.
   auto* corrections = new QToolButton(group);
@@ -361,70 +377,76 @@ void FillPage::connect_setting(QLineEdit* edit, const char* name) {
   });
 }
 
+// The results beneath the fit's state: the fit's figures and residuals on one tab, the fitted
+// tank's table on the other, so that each has the side's height at the window's start size.
 void FillPage::build_results(QWidget* side) {
   auto* layout = new QVBoxLayout(side);
   layout->setContentsMargins(0, 0, 0, 0);
-  TextFitState = new QLabel(side);
-  TextFitState->setObjectName(QStringLiteral("TextFitState"));
-  TextFitState->setWordWrap(true);
-  TextFitState->setTextFormat(Qt::PlainText);
-  layout->addWidget(TextFitState);
-  GridParameters = new QTableWidget(side);
+  auto* head = new QHBoxLayout;
+  TextFitState = selectable_label(side, "TextFitState");
+  head->addWidget(TextFitState, 1);
+  // The fill report is previewed through the window, as the other reports are.
+  BtnReportFill = new QPushButton(tr("&Report\u2026"), side);
+  BtnReportFill->setObjectName(QStringLiteral("BtnReportFill"));
+  connect(BtnReportFill, &QPushButton::clicked, this, &FillPage::reportRequested);
+  BtnReportFill->setEnabled(false);
+  head->addWidget(BtnReportFill, 0, Qt::AlignTop);
+  layout->addLayout(head);
+  auto* tabs = new QTabWidget(side);
+  tabs->setObjectName(QStringLiteral("TabsFillResults"));
+  layout->addWidget(tabs, 1);
+
+  auto* fit = new QWidget(tabs);
+  auto* fit_layout = new QVBoxLayout(fit);
+  GridParameters = new QTableWidget(fit);
   GridParameters->setObjectName(QStringLiteral("GridParameters"));
   GridParameters->verticalHeader()->hide();
   GridParameters->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridParameters->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   GridParameters->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   GridParameters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  layout->addWidget(GridParameters);
-  TextResiduals = new QLabel(side);
-  TextResiduals->setObjectName(QStringLiteral("TextResiduals"));
-  TextResiduals->setWordWrap(true);
-  TextResiduals->setTextFormat(Qt::PlainText);
-  TextResiduals->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(TextResiduals);
-  ChartResiduals = new PlotView(side);
+  fit_layout->addWidget(GridParameters);
+  TextResiduals = selectable_label(fit, "TextResiduals");
+  fit_layout->addWidget(TextResiduals);
+  ChartResiduals = new PlotView(fit);
   ChartResiduals->setObjectName(QStringLiteral("ChartResiduals"));
   ChartResiduals->setDecimalPoint(QChar::fromLatin1(separator()));
   ChartResiduals->setAccessibleDescription(
       tr("Each reading's residual in level against its level, the readings left out of the fit "
-         "in grey, between the lines of the level noise."));
-  ChartResiduals->setReadoutText([this](double input) { return readout_words(input); });
-  ChartResiduals->setMinimumHeight(140);
-  layout->addWidget(ChartResiduals, 1);
+         "as rings, over the band of the level noise."));
+  ChartResiduals->setReadoutText([this](double level) { return readout_words(level); });
+  fit_layout->addWidget(ChartResiduals, 1);
+  tabs->addTab(fit, tr("Resi&duals"));
 
-  auto* table = new QHBoxLayout;
-  PointsChoice = new QComboBox(side);
+  auto* table = new QWidget(tabs);
+  auto* table_layout = new QVBoxLayout(table);
+  auto* commands = new QHBoxLayout;
+  PointsChoice = new QComboBox(table);
   PointsChoice->setObjectName(QStringLiteral("FittedPointsChoice"));
   offer(PointsChoice, spacing_choices);
   connect(PointsChoice, &QComboBox::activated, this,
           [this] { run_handler([this] { changed(); }); });
-  table->addWidget(PointsChoice);
-  // The table's commands in two rows, which the side's width takes at the window's start size.
-  auto* figures = new QHBoxLayout;
-  const auto button = [&](QHBoxLayout* row, const char* name, const QString& caption) {
-    auto* pressed = new QPushButton(caption, side);
+  commands->addWidget(PointsChoice);
+  const auto button = [&](const char* name, const QString& caption, auto handler) {
+    auto* pressed = new QPushButton(caption, table);
     pressed->setObjectName(QString::fromLatin1(name));
-    row->addWidget(pressed);
-    return pressed;
+    connect(pressed, &QPushButton::clicked, this, [this, handler] { run_handler(handler); });
+    commands->addWidget(pressed);
   };
-  connect(button(table, "BtnCopyFitted", tr("&Copy")), &QPushButton::clicked, this,
-          [this] { run_handler([this] { copy_table(fitted_table()); }); });
-  connect(button(table, "BtnSaveFitted", tr("Save table &as\u2026")), &QPushButton::clicked, this,
-          [this] { run_handler([this] { save_table_as(this, fitted_table()); }); });
-  layout->addLayout(table);
-  TextFittedZeroSpan = new QLabel(side);
-  TextFittedZeroSpan->setObjectName(QStringLiteral("TextFittedZeroSpan"));
-  figures->addWidget(TextFittedZeroSpan, 1);
-  // The fill report is previewed through the window, as the other reports are.
-  BtnReportFill = button(figures, "BtnReportFill", tr("&Report\u2026"));
-  connect(BtnReportFill, &QPushButton::clicked, this, &FillPage::reportRequested);
-  BtnReportFill->setEnabled(false);
-  layout->addLayout(figures);
-  GridFitted = new QTableView(side);
+  button("BtnCopyFitted", tr("&Copy"), [this] { copy_table(fitted_table()); });
+  button("BtnSaveFitted", tr("Save table &as\u2026"),
+         [this] { save_table_as(this, fitted_table()); });
+  commands->addStretch();
+  table_layout->addLayout(commands);
+  TextFittedZeroSpan = selectable_label(table, "TextFittedZeroSpan");
+  table_layout->addWidget(TextFittedZeroSpan);
+  TextTableError = selectable_label(table, "TextTableError");
+  table_layout->addWidget(TextTableError);
+  GridFitted = new QTableView(table);
   GridFitted->setObjectName(QStringLiteral("GridFitted"));
   show_table_grid(GridFitted, DataSourceFitted);
-  layout->addWidget(GridFitted, 1);
+  table_layout->addWidget(GridFitted, 1);
+  tabs->addTab(table, tr("Fitted &table"));
 }
 
 void FillPage::show_tank(const Calculation& nominal, const std::optional<Ends>& ends,
@@ -594,8 +616,8 @@ void FillPage::show_results(const fill::FittedFill& fitted) {
   for (std::size_t line = 2; line < lines.head.size(); ++line)
     words << text(lines.head[line][0] + ": " + lines.head[line][1]);
   for (const std::string& sentence : lines.corrections) words << text(sentence);
-  words << text(lines.interpolation_error);
   TextResiduals->setText(words.join('\n'));
+  TextTableError->setText(text(lines.interpolation_error));
   draw_residuals(fitted.fit);
 
   const Calculation& table = fitted.table.table;
@@ -606,42 +628,53 @@ void FillPage::show_results(const fill::FittedFill& fitted) {
   TextFittedZeroSpan->setText(text(table.zero_caption() + "   " + table.span_caption()));
 }
 
-// The residuals across the tank's levels from its bottom (0) to its top (1), so that the chart
-// reads the same for any tank; its readout gives the level in the size unit.
+// The residuals against the levels read, across the fitted tank from its bottom to its top,
+// over the band of the level noise.
 void FillPage::draw_residuals(const fill::Fit& fit) {
   const fill::LevelUnit unit = fill::level_unit(nominal_->typed.size);
   const double noise =
       fill::read_fill_settings(settings_, nominal_->typed.size, separator()).fit.level_noise *
       unit.per_size_unit;
-  const double height = fit.table_top - fit.table_bottom;
+  AxisRange levels{fit.table_bottom, fit.table_top};
   QList<QPointF> fitted, excluded;
-  for (const fill::FittedRow& row : fit.rows)
-    (row.excluded ? excluded : fitted)
-        .append({(row.level - fit.table_bottom) / height, row.residual_level * unit.per_size_unit});
+  for (const fill::FittedRow& row : fit.rows) {
+    (row.excluded ? excluded : fitted).append({row.level, row.residual_level * unit.per_size_unit});
+    levels = {std::min(levels.low, row.level), std::max(levels.high, row.level)};
+  }
   QColor band = palette().color(QPalette::Highlight);
-  band.setAlpha(120);
+  band.setAlpha(60);
+  const QColor readings = palette().color(QPalette::Text);
   using Kind = PlotSeries::Kind;
   ChartResiduals->plot(
-      {{tr("+noise"), Kind::line, band, 1, {{0, noise}, {1, noise}}},
-       {tr("-noise"), Kind::line, band, 1, {{0, -noise}, {1, -noise}}},
-       {tr("readings"), Kind::points, palette().color(QPalette::Text), 6, fitted},
-       {tr("left out"), Kind::points, palette().color(QPalette::Mid), 6, excluded}},
-      tr("Level, from the tank's bottom (0) to its top (1)"),
-      tr("Residual (%1)").arg(QString::fromLatin1(unit.name)), true);
+      {{tr("level noise"),
+        Kind::area,
+        band,
+        1,
+        {{levels.low, -noise}, {levels.high, -noise}, {levels.high, noise}, {levels.low, noise}}},
+       {tr("readings"), Kind::points, readings, 6, fitted},
+       {tr("left out"), Kind::rings, readings, 6, excluded}},
+      text(level_title(nominal_->typed.size)),
+      tr("Residual (%1)").arg(QString::fromLatin1(unit.name)), true, levels);
 }
 
-QStringList FillPage::readout_words(double input) const {
+// The level at the readout, and the reading nearest to it: its row, its level and its residual.
+QStringList FillPage::readout_words(double level) const {
   if (!fitted_) return {};
-  const fill::Fit& fit = fitted_->fit;
   const fill::LevelUnit unit = fill::level_unit(nominal_->typed.size);
   QStringList words{
-      tr("Level %1 %2")
-          .arg(text(fixed_text(fit.table_bottom + input * (fit.table_top - fit.table_bottom))),
-               text(nominal_->typed.size))};
-  if (const auto point = ChartResiduals->pointsAt(input).value(fitted_readings))
-    words << tr("Nearest reading: residual %1 %2")
-                 .arg(text(FloatToStrF(point->y(), shown_digits, 1)),
-                      QString::fromLatin1(unit.name));
+      tr("Level %1 %2").arg(text(fixed_text(level)).trimmed(), text(nominal_->typed.size))};
+  const std::vector<fill::FittedRow>& rows = fitted_->fit.rows;
+  const auto nearest = std::min_element(rows.begin(), rows.end(), [level](auto& a, auto& b) {
+    return std::abs(a.level - level) < std::abs(b.level - level);
+  });
+  if (nearest == rows.end()) return words;
+  words << tr("Row %1 at %2: residual %3 %4")
+               .arg(nearest - rows.begin() + 1)
+               .arg(
+                   text(fixed_text(nearest->level)),
+                   text(FloatToStrF(nearest->residual_level * unit.per_size_unit, shown_digits, 1)),
+                   QString::fromLatin1(unit.name));
+  if (nearest->excluded) words << tr("left out of the fit");
   return words;
 }
 

@@ -94,7 +94,7 @@ class FillPage : public QWidget {
   void show_results(const fill::FittedFill& fitted);
   void show_notes(const fill::Fit* fit);
   void draw_residuals(const fill::Fit& fit);
-  QStringList readout_words(double input) const;
+  QStringList readout_words(double level) const;
   // The rows of the log that have been read: those before the first without a level.
   fill::FillLog read_rows() const;
   TableTexts fitted_table() const;
@@ -139,6 +139,7 @@ class FillPage : public QWidget {
   PlotView* ChartResiduals = nullptr;
   QComboBox* PointsChoice = nullptr;
   QLabel* TextFittedZeroSpan = nullptr;
+  QLabel* TextTableError = nullptr;
   QTableView* GridFitted = nullptr;
   QPushButton* BtnReportFill = nullptr;
   TMyDataSet TableFitted;

@@ -29,8 +29,8 @@ namespace {
 constexpr int gap = 4;
 constexpr int legend_marker = 16;  // the width of a legend's line or the room of its point
 
-// The readout stands on the Input's thousandths, which the keys step through one by one or ten
-// at a time.
+// The readout stands on the thousandths of the Input's range, which the keys step through one
+// by one or ten at a time.
 constexpr int readout_steps = 1000;
 constexpr int readout_stride = 10;
 // A turn of the wheel by one notch, or a key, zooms in or out by this much.
@@ -39,8 +39,6 @@ constexpr double zoom_step = 1.25;
 // of the values up, where close lines still part.
 constexpr double narrowest_inputs = static_cast<double>(readout_stride) / readout_steps;
 constexpr double narrowest_values = 0.001;
-
-constexpr AxisRange whole_inputs{0, 1};
 
 QString tick_text(double value, const AxisTicks& ticks, QChar decimal_point) {
   if (std::abs(value) < ticks.step * 1e-9) value = 0;  // never "-0.0"
@@ -98,7 +96,19 @@ AxisRange within(const AxisRange& wanted, const AxisRange& whole, double narrowe
   return {low, low + width};
 }
 
-double input_of(int step) { return static_cast<double>(step) / readout_steps; }
+// Whether the readout rings the series' nearest point.
+bool marks_points(const PlotSeries& series) {
+  return series.kind == PlotSeries::Kind::points || series.kind == PlotSeries::Kind::rings;
+}
+
+// A point is a dot of the series' colour edged in the background's, or a ring of its colour
+// round the background's: a point that counts less.
+void set_point_pen_and_brush(QPainter& painter, const PlotSeries& series,
+                             const QColor& background) {
+  const bool ring = series.kind == PlotSeries::Kind::rings;
+  painter.setPen(QPen(ring ? series.color : background, ring ? 1.5 : 1));
+  painter.setBrush(ring ? background : series.color);
+}
 
 // A screen reader hears a chart's readout as the chart's description while it shows, and the
 // owner's description again when it leaves.
@@ -221,8 +231,11 @@ void PlotView::keyPressEvent(QKeyEvent* event) {
 
 // A new chart is shown whole: its values may lie elsewhere.
 void PlotView::plot(QList<PlotSeries> series, const QString& input_title,
-                    const QString& value_title, bool legend) {
+                    const QString& value_title, bool legend, AxisRange inputs) {
   series_ = std::move(series);
+  const bool range = std::isfinite(inputs.low) && std::isfinite(inputs.high) &&
+                     inputs.high - inputs.low > 0 && std::isfinite(inputs.high - inputs.low);
+  inputs_ = range ? inputs : AxisRange{};
   input_title_ = input_title;
   value_title_ = value_title;
   legend_ = legend;
@@ -268,10 +281,13 @@ struct PlotView::Layout {
     return QPoint(std::clamp(pixel.x(), area.left(), area.right()),
                   std::clamp(pixel.y(), area.top(), area.bottom()));
   }
-  // The readout's first and last step in view.
-  std::pair<int, int> steps() const {
-    return {static_cast<int>(std::ceil(inputs.low * readout_steps - 1e-6)),
-            static_cast<int>(std::floor(inputs.high * readout_steps + 1e-6))};
+  // The readout's first and last step in view, of the steps across `whole`.
+  std::pair<int, int> steps(const AxisRange& whole) const {
+    const auto step = [&](double input) {
+      return (input - whole.low) / (whole.high - whole.low) * readout_steps;
+    };
+    return {static_cast<int>(std::ceil(step(inputs.low) - 1e-6)),
+            static_cast<int>(std::floor(step(inputs.high) + 1e-6))};
   }
 };
 
@@ -300,8 +316,9 @@ std::optional<PlotView::Layout> PlotView::layout() const {
     layout.inputs = zoom_->inputs;
     layout.values = zoom_->values;
   } else {
+    layout.across = round_ticks(inputs_.low, inputs_.high);
     layout.up = whole_value_ticks();
-    layout.inputs = range_of(layout.across);
+    layout.inputs = inputs_;
     layout.values = range_of(layout.up);
   }
   layout.across_values = tick_values(layout.across, layout.inputs);
@@ -373,14 +390,22 @@ void PlotView::paint_series(QPainter& painter, const Layout& layout) const {
     QPolygonF drawn;
     for (const QPointF& point : one.points)
       if (finite(point)) drawn << layout.at(point);
-    if (one.kind == PlotSeries::Kind::line) {
-      painter.setPen(QPen(one.color, one.size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawPolyline(drawn);
-    } else {
-      painter.setPen(QPen(palette().color(QPalette::Base), 1));
-      painter.setBrush(one.color);
-      for (const QPointF& point : drawn) painter.drawEllipse(point, one.size / 2, one.size / 2);
+    switch (one.kind) {
+      case PlotSeries::Kind::line:
+        painter.setPen(QPen(one.color, one.size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(drawn);
+        break;
+      case PlotSeries::Kind::area:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(one.color);
+        painter.drawPolygon(drawn);
+        break;
+      case PlotSeries::Kind::points:
+      case PlotSeries::Kind::rings:
+        set_point_pen_and_brush(painter, one, palette().color(QPalette::Base));
+        for (const QPointF& point : drawn) painter.drawEllipse(point, one.size / 2, one.size / 2);
+        break;
     }
   }
   painter.restore();
@@ -396,14 +421,23 @@ void PlotView::paint_legend(QPainter& painter) const {
   double x = (width() - legend_width + 3 * gap) / 2.0;
   const double middle = height() - gap - line / 2.0;
   for (const PlotSeries& one : series_) {
-    if (one.kind == PlotSeries::Kind::line) {
-      painter.setPen(QPen(one.color, std::min(one.size, 4.0), Qt::SolidLine, Qt::RoundCap));
-      painter.drawLine(QPointF(x + 2, middle), QPointF(x + legend_marker - 2, middle));
-    } else {
-      painter.setPen(QPen(palette().color(QPalette::Base), 1));
-      painter.setBrush(one.color);
-      const double radius = std::min(one.size / 2, legend_marker / 2.0 - 2);
-      painter.drawEllipse(QPointF(x + legend_marker / 2.0, middle), radius, radius);
+    switch (one.kind) {
+      case PlotSeries::Kind::line:
+        painter.setPen(QPen(one.color, std::min(one.size, 4.0), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(x + 2, middle), QPointF(x + legend_marker - 2, middle));
+        break;
+      case PlotSeries::Kind::area:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(one.color);
+        painter.drawRect(QRectF(x + 2, middle - line / 4.0, legend_marker - 4, line / 2.0));
+        break;
+      case PlotSeries::Kind::points:
+      case PlotSeries::Kind::rings: {
+        set_point_pen_and_brush(painter, one, palette().color(QPalette::Base));
+        const double radius = std::min(one.size / 2, legend_marker / 2.0 - 2);
+        painter.drawEllipse(QPointF(x + legend_marker / 2.0, middle), radius, radius);
+        break;
+      }
     }
     painter.setPen(palette().color(QPalette::Text));
     const int name_width = metrics.horizontalAdvance(one.name);
@@ -431,7 +465,7 @@ void PlotView::paint_readout(QPainter& painter, const Layout& layout) const {
   painter.setBrush(Qt::NoBrush);
   for (qsizetype i = 0; i < series_.size(); ++i) {
     const PlotSeries& one = series_[i];
-    if (one.kind != PlotSeries::Kind::points || !points[i]) continue;
+    if (!points[i] || !marks_points(one)) continue;
     painter.setPen(QPen(one.color, 1.5));
     const double radius = one.size / 2 + 3;
     painter.drawEllipse(layout.at(*points[i]), radius, radius);
@@ -494,6 +528,14 @@ void PlotView::setReadoutText(std::function<QStringList(double input)> text) {
   update();
 }
 
+double PlotView::input_of(int step) const {
+  return inputs_.low + static_cast<double>(step) / readout_steps * (inputs_.high - inputs_.low);
+}
+
+double PlotView::share_of(double input) const {
+  return (input - inputs_.low) / (inputs_.high - inputs_.low);
+}
+
 std::optional<double> PlotView::readoutInput() const {
   if (!readout_step_) return std::nullopt;
   return input_of(*readout_step_);
@@ -508,13 +550,15 @@ QList<std::optional<QPointF>> PlotView::pointsAt(double input) const {
   QList<std::optional<QPointF>> points;
   for (const PlotSeries& one : series_)
     points.append(one.kind == PlotSeries::Kind::line ? line_point_at(one.points, input)
-                                                     : nearest_point(one.points, input));
+                  : marks_points(one)                ? nearest_point(one.points, input)
+                                                     : std::nullopt);
   return points;
 }
 
 void PlotView::showReadout(double input) {
   if (!std::isfinite(input)) return;
-  move_readout(static_cast<int>(std::lround(std::clamp(input, 0.0, 1.0) * readout_steps)),
+  move_readout(static_cast<int>(std::lround(share_of(std::clamp(input, inputs_.low, inputs_.high)) *
+                                            readout_steps)),
                MovedBy::owner);
 }
 
@@ -546,7 +590,7 @@ void PlotView::take_readout_away() {
 std::optional<int> PlotView::step_after_key(const QKeyEvent& key) const {
   const auto placed = layout();
   if (!placed) return std::nullopt;
-  const auto [first, last] = placed->steps();
+  const auto [first, last] = placed->steps(inputs_);
   const int at = readout_step_.value_or((first + last) / 2);
   const int stride = key.modifiers() & Qt::ShiftModifier ? readout_stride : 1;
   switch (key.key()) {
@@ -597,7 +641,7 @@ QRect PlotView::plotArea() const {
   return placed ? placed->area : QRect();
 }
 
-AxisRange PlotView::inputsInView() const { return zoom_ ? zoom_->inputs : whole_inputs; }
+AxisRange PlotView::inputsInView() const { return zoom_ ? zoom_->inputs : inputs_; }
 
 AxisRange PlotView::valuesInView() const {
   return zoom_ ? zoom_->values : range_of(whole_value_ticks());
@@ -607,9 +651,9 @@ AxisRange PlotView::valuesInView() const {
 // the whole chart it is no longer zoomed.
 void PlotView::zoom_to(const AxisRange& inputs, const AxisRange& values) {
   const AxisRange whole_values = range_of(whole_value_ticks());
-  const Zoom zoom{within(inputs, whole_inputs, narrowest_inputs),
+  const Zoom zoom{within(inputs, inputs_, narrowest_inputs),
                   within(values, whole_values, narrowest_values)};
-  if (zoom.inputs == whole_inputs && zoom.values == whole_values)
+  if (zoom.inputs == inputs_ && zoom.values == whole_values)
     zoom_.reset();
   else
     zoom_ = zoom;
@@ -658,8 +702,8 @@ void PlotView::mouseMoveEvent(QMouseEvent* event) {
     update();
   }
   if (area.contains(at)) {
-    const auto [first, last] = placed->steps();
-    const long step = std::lround(placed->point_at(at).x() * readout_steps);
+    const auto [first, last] = placed->steps(inputs_);
+    const long step = std::lround(share_of(placed->point_at(at).x()) * readout_steps);
     move_readout(static_cast<int>(std::clamp(step, long{first}, long{last})), MovedBy::pointer);
   } else if (readout_step_ && readout_moved_by_ == MovedBy::pointer) {
     take_readout_away();

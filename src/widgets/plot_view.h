@@ -1,5 +1,6 @@
 #pragma once
-// A chart that draws itself: lines and points over the normalized Input from 0 to 1, the values
+// A chart that draws itself: lines, points and shaded areas over an Input, the normalized one
+// from 0 to 1 unless the owner gives another range, the values
 // up on round-number ticks, both axes titled and, when asked, a legend below. It can be copied
 // as a picture and written as PNG or SVG. The user reads values off it with a readout that
 // follows the pointer or the keys, and zooms into it. It shows what it
@@ -40,7 +41,9 @@ struct AxisRange {
 };
 
 struct PlotSeries {
-  enum class Kind { line, points };
+  // A line through the points; each point a dot, or a ring for points that count less; an area
+  // shaded inside the polygon of the points, which the readout passes over.
+  enum class Kind { line, points, rings, area };
   QString name;
   Kind kind = Kind::line;
   QColor color;
@@ -54,10 +57,11 @@ class PlotView : public QWidget {
  public:
   explicit PlotView(QWidget* parent = nullptr);
 
-  // Draws `series` from now on, the first underneath: the Input across under `input_title`, the
-  // values up beside `value_title`, and a legend naming the series when `legend` is set.
+  // Draws `series` from now on, the first underneath: the Input across `inputs` under
+  // `input_title`, the values up beside `value_title`, and a legend naming the series when
+  // `legend` is set.
   void plot(QList<PlotSeries> series, const QString& input_title, const QString& value_title,
-            bool legend);
+            bool legend, AxisRange inputs = {});
   const QList<PlotSeries>& series() const { return series_; }
   // The character between a tick's whole number and its decimals, "." unless the owner says.
   QChar decimalPoint() const { return decimal_point_; }
@@ -65,17 +69,18 @@ class PlotView : public QWidget {
 
   QSize minimumSizeHint() const override { return {200, 120}; }
 
-  // The readout: a line at an Input on one of its thousandths, each points series' nearest point
+  // The readout: a line at an Input on one of the thousandths of its range, each points series'
+  // nearest point
   // there ringed, and a box of the owner's words for that Input, which the chart leaves to its
   // owner as it knows no units. The words are the accessible description while it shows. It
   // follows the pointer over the plot and leaves with it; with the focus, Left and Right move it
-  // by a thousandth of the Input, Shift+Left, Shift+Right, Page Down and Page Up by a hundredth,
-  // Home and End to the ends in view, and it leaves with the focus.
+  // by a thousandth of the Input's range, Shift+Left, Shift+Right, Page Down and Page Up by a
+  // hundredth, Home and End to the ends in view, and it leaves with the focus.
   void setReadoutText(std::function<QStringList(double input)> text);
   std::optional<double> readoutInput() const;
   QStringList readoutText() const;  // empty without a readout
   // Each series' point at `input`: a line's between its points (none beyond its ends), a points
-  // series' nearest point.
+  // or rings series' nearest point, none of an area.
   QList<std::optional<QPointF>> pointsAt(double input) const;
 
   // Where the series are drawn; empty when the widget is too small for them.
@@ -137,6 +142,10 @@ class PlotView : public QWidget {
   // Who moved the readout last decides when it leaves: the pointer when it leaves the plot, the
   // keys when the chart loses the focus, the owner when it says.
   enum class MovedBy { pointer, keys, owner };
+  // The Input at the readout's `step`, and how far `input` lies across the whole Input, from 0
+  // at its low end to 1 at its high end.
+  double input_of(int step) const;
+  double share_of(double input) const;
   void move_readout(int step, MovedBy by);
   void take_readout_away();
   std::optional<int> step_after_key(const QKeyEvent& key) const;
@@ -152,7 +161,8 @@ class PlotView : public QWidget {
   QChar decimal_point_ = u'.';
 
   std::function<QStringList(double input)> readout_text_;
-  std::optional<int> readout_step_;  // in thousandths of the Input
+  AxisRange inputs_;                 // the whole Input
+  std::optional<int> readout_step_;  // in thousandths of the whole Input from its low end
   MovedBy readout_moved_by_ = MovedBy::owner;
   struct Zoom {
     AxisRange inputs;

@@ -209,6 +209,8 @@ int take_pictures(const QDir& folder) {
   log->setData(log->index(4, FillLogModel::exclude), Qt::Checked, Qt::CheckStateRole);
   read_levels(6, static_cast<int>(levels.size()));
   save(Form1, "fill_fitted");
+  child<QTabWidget>(fill, "TabsFillResults")->setCurrentIndex(1);
+  save(Form1, "fill_table");
   return 0;
 }
 

@@ -183,7 +183,7 @@ TEST_F(FillPageTest, TheFitTableAndResidualsAreFillmapTablesForTheSameLog) {
     EXPECT_TRUE(printed.contains('\n' + cells.join(',') + '\n')) << cells.join(',').toStdString();
   }
   QStringList residuals;
-  for (const QPointF& point : find<PlotView>("ChartResiduals")->series().at(2).points)
+  for (const QPointF& point : find<PlotView>("ChartResiduals")->series().at(1).points)
     residuals << QString::fromStdString(FloatToStrF(point.y(), shown_digits, 1));
   QStringList printed_residuals;
   const QStringList lines = printed.split('\n');
@@ -193,7 +193,9 @@ TEST_F(FillPageTest, TheFitTableAndResidualsAreFillmapTablesForTheSameLog) {
   for (qsizetype line = rows + 1; line < lines.size() && !lines[line].isEmpty(); ++line)
     printed_residuals << lines[line].split(',').at(3).trimmed();
   EXPECT_EQ(residuals, printed_residuals);
-  for (const QString& line : find<QLabel>("TextResiduals")->text().split('\n'))
+  const QString figures =
+      find<QLabel>("TextResiduals")->text() + '\n' + find<QLabel>("TextTableError")->text();
+  for (const QString& line : figures.split('\n'))
     EXPECT_TRUE(printed.contains(QString(line).replace(QStringLiteral(": "), QStringLiteral(","))))
         << line.toStdString();
 }
@@ -224,6 +226,15 @@ TEST_F(FillPageTest, AReadingFarOffTheFitIsFlagged) {
   EXPECT_THAT(log()->index(5, FillLogModel::level).data(Qt::ToolTipRole).toString().toStdString(),
               HasSubstr("mm off the fit"));
   EXPECT_FALSE(cell(5, FillLogModel::expected).isEmpty());
+
+  // Left out, the reading is dealt with: greyed, no longer tinted, its distance still told.
+  log()->setData(log()->index(5, FillLogModel::exclude), Qt::Checked, Qt::CheckStateRole);
+  wait_for_fit();
+  const QModelIndex left_out = log()->index(5, FillLogModel::level);
+  EXPECT_FALSE(left_out.data(Qt::BackgroundRole).isValid());
+  EXPECT_TRUE(left_out.data(Qt::ForegroundRole).isValid());
+  EXPECT_THAT(left_out.data(Qt::ToolTipRole).toString().toStdString(), HasSubstr("off the fit"));
+  EXPECT_FALSE(log()->index(4, FillLogModel::level).data(Qt::ForegroundRole).isValid());
 }
 
 // A bad cell is told under the grid, in words, and no box opens while the user types.

@@ -333,6 +333,51 @@ TEST_F(Readout, ADragZoomsToItsRectangle) {
   EXPECT_FALSE(chart.zoomed());
 }
 
+// A chart of levels from below zero to 2.5 reads, steps and zooms in its own range; the readout
+// rings the nearest dot or ring and passes over a shaded area.
+TEST_F(Readout, AnInputOfItsOwnRangeIsReadAndZoomedWithinIt) {
+  chart.plot({{"Band", PlotSeries::Kind::area, Qt::gray, 1, {{-0.5, -1}, {2.5, -1}, {2.5, 1}}},
+              {"Dots", PlotSeries::Kind::points, Qt::black, 6, {{0.1, 0.5}, {2, -3}}},
+              {"Rings", PlotSeries::Kind::rings, Qt::black, 6, {{1.2, 4}}}},
+             "Level", "Residual", true, {-0.5, 2.5});
+  EXPECT_EQ(chart.inputsInView(), (AxisRange{-0.5, 2.5}));
+  const QList<std::optional<QPointF>> points = chart.pointsAt(1.5);
+  ASSERT_EQ(points.size(), 3);
+  EXPECT_FALSE(points[0]);
+  EXPECT_EQ(points[1], QPointF(2, -3));
+  EXPECT_EQ(points[2], QPointF(1.2, 4));
+
+  const struct {
+    const char* name;
+    std::vector<Qt::Key> keys;
+    double level;
+  } cases[] = {
+      {"the first key starts in the middle", {Qt::Key_Right}, 1.003},
+      {"a step from the low end", {Qt::Key_Home, Qt::Key_Right}, -0.497},
+      {"the high end", {Qt::Key_End}, 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart.hideReadout();
+    for (const Qt::Key key : c.keys) QTest::keyClick(&chart, key);
+    ASSERT_TRUE(chart.readoutInput());
+    EXPECT_NEAR(*chart.readoutInput(), c.level, 1e-12);
+  }
+  QTest::mouseMove(&chart, pixel(2, 0.5));
+  EXPECT_NEAR(*chart.readoutInput(), 2, 3 * input_pixel());
+  chart.showReadout(-7);
+  EXPECT_EQ(chart.readoutInput(), -0.5);
+
+  // Dragged beyond the plot, the zoom ends at its edge, a pixel short of the range's end.
+  const double step = input_pixel();
+  drag(pixel(1, 0.9), pixel(3, 0.1));
+  ASSERT_TRUE(chart.zoomed());
+  EXPECT_NEAR(chart.inputsInView().low, 1, step);
+  EXPECT_NEAR(chart.inputsInView().high, 2.5, 1.5 * step);
+  for (int notch = 0; notch < 40; ++notch) wheel(pixel(1.5, 0.5), 120);
+  EXPECT_NEAR(chart.inputsInView().high - chart.inputsInView().low, 0.03, 1e-9);
+}
+
 // The wheel and + and - zoom in and out around the pointer or the readout, which stays where it
 // is drawn, never narrower than a zoom may be nor wider than the whole chart.
 TEST_F(Readout, TheWheelAndTheKeysZoomAroundThePointer) {
