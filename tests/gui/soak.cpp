@@ -5,8 +5,10 @@
 // missing, unwritable, cancelled) and its recent tanks; the Output page's table copied and
 // saved; the Chart page's lists, its other table's buttons, and both charts under the mouse, the
 // wheel and the keys, copied and saved from their context menus; the Fill page's log typed into,
-// pasted into (now and then 10,000 rows), cleared, excluded, undone and redone, fills planned,
-// the fit and the settings changed. The run is fixed by its seed, which it prints, so that a
+// pasted into (now and then 10,000 rows), cleared, excluded, undone and redone, imported and
+// exported, fills planned and plans used, the fit, the free dimensions and the settings changed,
+// the fitted table copied and saved, the fill report previewed, and the residual chart worked
+// as the others. The run is fixed by its seed, which it prints, so that a
 // failure can be replayed; at the end it prints how often each kind of action ran. It fails when
 // the program crashes, when an exception reaches Qt's event loop, or (in a sanitizer build) at the
 // first sanitizer report.
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +34,7 @@
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -120,6 +124,13 @@ QString fill_rows() {
     rows += QString::number(row * 0.0002) + '\t' + QString::number(row * 0.001) + '\n';
   return rows;
 }
+// The Fill page's buttons and boxes besides the log: the results' and the fit's, Import and
+// Export, each of which answers a dialog or opens the preview.
+constexpr std::array fill_buttons = {
+    "BtnReportFill", "BtnCopyFitted", "BtnSaveFitted", "BtnImportLog", "BtnExportLog",
+    "Free_diameter", "Free_length",   "Free_angle",    "Free_cone",    "BtnCorrections"};
+// What is typed as the plan's number of readings: in range, at its ends, beyond them, not a number.
+constexpr std::array plan_steps = {"12", "3", "200", "2", "201", "0", "abc", ""};
 constexpr std::array fill_keys = {Qt::Key_Delete, Qt::Key_Space, Qt::Key_Return,
                                   Qt::Key_Tab,    Qt::Key_Down,  Qt::Key_Up};
 
@@ -185,6 +196,12 @@ class Soak final : public SystemDialogs {
       pending_ = false;
       act();
     });
+  }
+
+  // During the run the window's own box asks, and a later action answers it; at the end the
+  // edited log is let go, as nothing is left to answer a box.
+  SaveAnswer ask_save(QWidget* parent, const QString& question) override {
+    return finishing_ ? SaveAnswer::discard : SystemDialogs::ask_save(parent, question);
   }
 
   QString open_file_name(QWidget*, const QString&, const QString&) override {
@@ -297,7 +314,7 @@ class Soak final : public SystemDialogs {
                                          {1, &Soak::chart_copy},
                                          {3, &Soak::mouse_on_chart},
                                          {2, &Soak::keys_on_chart},
-                                         {4, &Soak::work_fill_page}};
+                                         {8, &Soak::work_fill_page}};
     int roll = pick(total_weight(actions));
     for (const Action& action : actions) {
       if (roll < action.weight) return (this->*action.run)();
@@ -525,12 +542,18 @@ class Soak final : public SystemDialogs {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
-  QWidget* chart() { return find(any(charts)); }
+  // A chart of the page shown: one of the Chart page's two, or the Fill page's residuals while
+  // its tab is up. Elsewhere, none.
+  QWidget* chart() {
+    QWidget* residuals = find("ChartResiduals");
+    if (residuals->isVisible()) return residuals;
+    return on_page("TabSheetChart") ? find(any(charts)) : nullptr;
+  }
 
   // The context menu by the mouse or by the keyboard; the next action chooses an item.
   void chart_context_menu() {
-    if (!on_page("TabSheetChart")) return;
     QWidget* on = chart();
+    if (!on) return;
     const bool mouse = pick(2);
     ran(mouse ? "chart: context menu by the mouse" : "chart: context menu by the keyboard");
     const QPoint at = mouse ? anywhere(on) : on->rect().center();
@@ -540,16 +563,16 @@ class Soak final : public SystemDialogs {
   }
 
   void chart_copy() {
-    if (!on_page("TabSheetChart")) return;
-    ran("chart: Ctrl+C");
     QWidget* on = chart();
+    if (!on) return;
+    ran("chart: Ctrl+C");
     on->setFocus();
     QTest::keyClick(on, Qt::Key_C, Qt::ControlModifier);
   }
 
   void mouse_on_chart() {
-    if (!on_page("TabSheetChart")) return;
     QWidget* on = chart();
+    if (!on) return;
     switch (pick(5)) {
       case 0:
         ran("chart: mouse moves");
@@ -597,9 +620,9 @@ class Soak final : public SystemDialogs {
   }
 
   void keys_on_chart() {
-    if (!on_page("TabSheetChart")) return;
-    ran("chart: keys");
     QWidget* on = chart();
+    if (!on) return;
+    ran("chart: keys");
     on->setFocus();
     for (int keys = pick(4) + 1; keys > 0; --keys) {
       const Qt::Key key = any(chart_keys);
@@ -615,7 +638,7 @@ class Soak final : public SystemDialogs {
     QAbstractItemModel* log = grid->model();
     grid->setFocus();
     grid->setCurrentIndex(log->index(pick(log->rowCount()), pick(FillLogModel::count)));
-    switch (pick(7)) {
+    switch (pick(10)) {
       case 0:
         ran("Fill page: type in the log");
         {
@@ -652,6 +675,40 @@ class Soak final : public SystemDialogs {
         QTest::keyClick(list, any(list_keys));
         return;
       }
+      case 7: {
+        ran("Fill page: use a plan");
+        QTest::mouseClick(find<QAbstractButton>("BtnPlanFill"), Qt::LeftButton);
+        // None while the page waits for a tank.
+        auto* plan = form_.findChild<QDialog*>(QStringLiteral("PlanFill"));
+        if (!plan) return;
+        type(plan->findChild<QSpinBox*>(QStringLiteral("PlanSteps")), any(plan_steps));
+        QTest::mouseClick(plan->findChild<QAbstractButton*>(QStringLiteral("BtnUsePlan")),
+                          Qt::LeftButton);
+        return;
+      }
+      case 8: {
+        // Clicked as the user would while it shows; a button on the results' other tab, or one
+        // waiting for a fit, is pressed through its click(), which does nothing while disabled.
+        auto* button = find<QAbstractButton>(any(fill_buttons));
+        ran("Fill page: click " + button->objectName().toStdString());
+        if (button->isVisible())
+          QTest::mouseClick(button, Qt::LeftButton);
+        else
+          button->click();
+        return;
+      }
+      case 9: {
+        ran("Fill page: choose the results' tab or the table's points");
+        if (pick(2)) {
+          auto* tabs = find<QTabWidget>("TabsFillResults");
+          tabs->setCurrentIndex(1 - tabs->currentIndex());
+        } else {
+          auto* list = find<QComboBox>("FittedPointsChoice");
+          list->setFocus();
+          QTest::keyClick(list, any(list_keys));
+        }
+        return;
+      }
       default:
         ran("Fill page: type a setting");
         type(find(any(fill_settings)), any(texts));
@@ -665,8 +722,10 @@ class Soak final : public SystemDialogs {
       QTest::keyClick(box, Qt::Key_Escape);
     else if (QPrintPreviewDialog* preview = open_preview())
       preview->close();
-    else
+    else {
+      finishing_ = true;
       QApplication::quit();
+    }
   }
 
   TForm1& form_;
@@ -674,6 +733,7 @@ class Soak final : public SystemDialogs {
   std::mt19937 random_;
   QString folder_;
   bool pending_ = false;
+  bool finishing_ = false;
   const bool trace_ = qEnvironmentVariableIsSet("FILLMAP_SOAK_TRACE");
 };
 
