@@ -17,6 +17,19 @@
 namespace fillmap::testing {
 namespace {
 
+// Where `phrase` first starts among the words, or the number of words when it is not printed.
+std::size_t phrase_at(const PdfText& pdf, const QString& phrase) {
+  const QStringList wanted = phrase.split(' ');
+  const auto size = static_cast<std::size_t>(wanted.size());
+  for (std::size_t first = 0; first + size <= pdf.words.size(); ++first) {
+    bool match = true;
+    for (std::size_t k = 0; match && k < size; ++k)
+      match = pdf.words[first + k].text == wanted[static_cast<qsizetype>(k)];
+    if (match) return first;
+  }
+  return pdf.words.size();
+}
+
 class FillReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,6 +66,33 @@ TEST_F(FillReportTest, NumbersEveryPageOfAShortAndALongLog) {
         return w.page == page && w.text == "Page";
       });
       EXPECT_EQ(on_page, 1) << number.toStdString();
+    }
+  }
+}
+
+// A heading never ends a page: it stands on the page of what it heads, whatever the log's length
+// leaves at the foot of a page.
+TEST_F(FillReportTest, AHeadingStandsOnThePageOfWhatItHeads) {
+  // Each heading's first word, and the first word of what it heads.
+  const struct {
+    const char* heading;
+    const char* first;
+  } parts[] = {{"Corrections", "Meter"},
+               {"The log of the fill", "Level"},
+               {"Fit to the", "RMS"},
+               {"The fitted tank's table", "Point"}};
+  for (int readings = 20; readings <= 80; ++readings) {
+    SCOPED_TRACE(readings);
+    const PdfText pdf = print(synthetic_fill_report(nominal, readings));
+    for (const auto& part : parts) {
+      const std::size_t heading = phrase_at(pdf, QString::fromLatin1(part.heading));
+      ASSERT_LT(heading, pdf.words.size()) << part.heading;
+      const auto at = pdf.words.begin() + static_cast<std::ptrdiff_t>(heading);
+      const auto first = std::find_if(at, pdf.words.end(), [&](const PdfWord& word) {
+        return word.text == QString::fromLatin1(part.first);
+      });
+      ASSERT_NE(first, pdf.words.end()) << part.first;
+      EXPECT_EQ(first->page, at->page) << part.heading;
     }
   }
 }

@@ -106,17 +106,23 @@ class PagePrinter {
   // when no page can follow.
   bool print_if_any(const ReportBand* band) {
     if (!band) return true;
-    if (top_ + band->height > page_bottom_) {
-      // Counted, the pages are those on paper, also for a picture of the first page.
-      if (drawing_ && !paged_) return false;
-      if (drawing_) paged_->newPage();
-      ++context_.page;
-      top_ = page_top_;
-      print_if_any(page_header_);
-      if (band == section_->detail) print_if_any(section_->column_header);
-    }
+    if (!room_for(band->height, band)) return false;
     if (drawing_) draw(*band);
     top_ += band->height;
+    return true;
+  }
+
+  // Starts a new page when `height` does not fit below the last band, with the section's column
+  // header when the band that follows is a detail band; false when no page can follow.
+  bool room_for(qreal height, const ReportBand* follows) {
+    if (top_ + height <= page_bottom_) return true;
+    // Counted, the pages are those on paper, also for a picture of the first page.
+    if (drawing_ && !paged_) return false;
+    if (drawing_) paged_->newPage();
+    ++context_.page;
+    top_ = page_top_;
+    print_if_any(page_header_);
+    if (follows && follows == section_->detail) print_if_any(section_->column_header);
     return true;
   }
 
@@ -127,8 +133,13 @@ class PagePrinter {
     section_ = &section;
     context_.data_set = section.data_set;
     if (drawing_ && section.data_set) section.data_set->First();
-    bool room =
-        print_if_any(section.title) && (records == 0 || print_if_any(section.column_header));
+    // A title stands on the page of the section's first row, never alone at the foot of one.
+    const auto height_of = [](const ReportBand* band) { return band ? band->height : 0; };
+    const qreal head =
+        height_of(section.title) +
+        (records == 0 ? 0 : height_of(section.column_header) + height_of(section.detail));
+    bool room = (!section.title || room_for(head, nullptr)) && print_if_any(section.title) &&
+                (records == 0 || print_if_any(section.column_header));
     for (int row = 0; room && row < records; ++row) {
       context_.row = row;
       room = print_if_any(section.detail);
