@@ -226,6 +226,10 @@ TEST_F(FillPageTest, AReadingFarOffTheFitIsFlagged) {
   EXPECT_THAT(log()->index(5, FillLogModel::level).data(Qt::ToolTipRole).toString().toStdString(),
               HasSubstr("mm off the fit"));
   EXPECT_FALSE(cell(5, FillLogModel::expected).isEmpty());
+  // The residual chart's readout at its level names the row, as the grid numbers it.
+  auto* chart = find<PlotView>("ChartResiduals");
+  chart->showReadout(cell(5, FillLogModel::level).toDouble());
+  EXPECT_THAT(chart->readoutText().join('\n').toStdString(), HasSubstr("Row 6 at"));
 
   // Left out, the reading is dealt with: greyed, no longer tinted, its distance still told.
   log()->setData(log()->index(5, FillLogModel::exclude), Qt::Checked, Qt::CheckStateRole);
