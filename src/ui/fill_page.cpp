@@ -418,15 +418,30 @@ void FillPage::build_results(QWidget* side) {
   fit_layout->addWidget(ChartResiduals, 1);
   tabs->addTab(fit, tr("Resi&duals"));
 
+  // The table's choice and figures above it, what is done with it below it.
   auto* table = new QWidget(tabs);
   auto* table_layout = new QVBoxLayout(table);
-  auto* commands = new QHBoxLayout;
+  auto* figures = new QHBoxLayout;
   PointsChoice = new QComboBox(table);
   PointsChoice->setObjectName(QStringLiteral("FittedPointsChoice"));
   offer(PointsChoice, spacing_choices);
   connect(PointsChoice, &QComboBox::activated, this,
           [this] { run_handler([this] { changed(); }); });
-  commands->addWidget(PointsChoice);
+  auto* points_label = new QLabel(tr("P&oints"), table);
+  points_label->setBuddy(PointsChoice);
+  figures->addWidget(points_label);
+  figures->addWidget(PointsChoice);
+  TextFittedZeroSpan = selectable_label(table, "TextFittedZeroSpan");
+  figures->addWidget(TextFittedZeroSpan, 1);
+  table_layout->addLayout(figures);
+  TextTableError = selectable_label(table, "TextTableError");
+  table_layout->addWidget(TextTableError);
+  GridFitted = new QTableView(table);
+  GridFitted->setObjectName(QStringLiteral("GridFitted"));
+  show_table_grid(GridFitted, DataSourceFitted);
+  table_layout->addWidget(GridFitted, 1);
+  auto* commands = new QHBoxLayout;
+  commands->addStretch();
   const auto button = [&](const char* name, const QString& caption, auto handler) {
     auto* pressed = new QPushButton(caption, table);
     pressed->setObjectName(QString::fromLatin1(name));
@@ -436,16 +451,7 @@ void FillPage::build_results(QWidget* side) {
   button("BtnCopyFitted", tr("&Copy"), [this] { copy_table(fitted_table()); });
   button("BtnSaveFitted", tr("Save table &as\u2026"),
          [this] { save_table_as(this, fitted_table()); });
-  commands->addStretch();
   table_layout->addLayout(commands);
-  TextFittedZeroSpan = selectable_label(table, "TextFittedZeroSpan");
-  table_layout->addWidget(TextFittedZeroSpan);
-  TextTableError = selectable_label(table, "TextTableError");
-  table_layout->addWidget(TextTableError);
-  GridFitted = new QTableView(table);
-  GridFitted->setObjectName(QStringLiteral("GridFitted"));
-  show_table_grid(GridFitted, DataSourceFitted);
-  table_layout->addWidget(GridFitted, 1);
   tabs->addTab(table, tr("Fitted &table"));
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -198,6 +199,23 @@ TEST_F(FillPageTest, TheFitTableAndResidualsAreFillmapTablesForTheSameLog) {
   for (const QString& line : figures.split('\n'))
     EXPECT_TRUE(printed.contains(QString(line).replace(QStringLiteral(": "), QStringLiteral(","))))
         << line.toStdString();
+}
+
+// The page takes the window's start size as it is, during a fill and after a fit, on either of
+// the results' tabs: it never makes the window grow.
+TEST_F(FillPageTest, FitsTheWindowsStartSizeOnBothResultsTabs) {
+  const QSize start = form.size();
+  auto* tabs = find<QTabWidget>("TabsFillResults");
+  paste(measured_fill(5));
+  wait_for_fit();
+  for (const int tab : {0, 1}) {
+    SCOPED_TRACE(tab);
+    tabs->setCurrentIndex(tab);
+    QApplication::processEvents();
+    EXPECT_EQ(form.size(), start);
+    EXPECT_LE(form.minimumSizeHint().width(), start.width());
+    EXPECT_LE(form.minimumSizeHint().height(), start.height());
+  }
 }
 
 // "Report…" previews the fill report of the fit shown, and waits while there is none.
