@@ -240,7 +240,7 @@ void FillPage::build_log_side(QWidget* side) {
   };
   button("BtnPlanFill", tr("&Plan fill\u2026"), &FillPage::plan_fill);
   button("BtnImportLog", tr("&Import CSV\u2026"), &FillPage::import_log);
-  button("BtnExportLog", tr("E&xport CSV\u2026"), &FillPage::export_log);
+  button("BtnExportLog", tr("&Export CSV\u2026"), &FillPage::export_log);
   commands->addStretch();
   layout->addLayout(commands);
 
@@ -292,7 +292,7 @@ void FillPage::build_settings(QWidget* side) {
   FitChoice = new QComboBox(group);
   FitChoice->setObjectName(QStringLiteral("FitChoice"));
   offer(FitChoice, fill::fit_mode_choices);
-  form->addRow(tr("F&it:"), FitChoice);
+  form->addRow(tr("Fi&t:"), FitChoice);
   connect(FitChoice, &QComboBox::activated, this, [this] {
     settings_[fill::fit_setting] = FitChoice->currentData().toString().toStdString();
     settings_changed();
@@ -351,13 +351,13 @@ void FillPage::build_settings(QWidget* side) {
   folded_form->setContentsMargins(12, 0, 0, 0);
   edit(EdReferenceTemperature, fill::reference_temperature_setting, "EdReferenceTemperature",
        QStringLiteral("15"));
-  folded_form->addRow(tr("&Reference temperature (\u00b0C):"), EdReferenceTemperature);
+  folded_form->addRow(tr("Reference temperat&ure (\u00b0C):"), EdReferenceTemperature);
   edit(EdLiquid, fill::liquid_setting, "EdLiquid", QString::fromLatin1(fill::water_word));
   EdLiquid->setToolTip(tr("water, none, or the liquid's cubic expansion per kelvin"));
   folded_form->addRow(tr("&Liquid:"), EdLiquid);
   edit(EdShellExpansion, fill::shell_expansion_setting, "EdShellExpansion",
        QStringLiteral("12e-6"));
-  folded_form->addRow(tr("&Shell expansion (per K):"), EdShellExpansion);
+  folded_form->addRow(tr("S&hell expansion (per K):"), EdShellExpansion);
   folded->hide();
   form->addRow(folded);
   connect(corrections, &QToolButton::toggled, this, [corrections, folded](bool open) {
@@ -449,10 +449,10 @@ void FillPage::build_results(QWidget* side) {
     commands->addWidget(pressed);
   };
   button("BtnCopyFitted", tr("&Copy"), [this] { copy_table(fitted_table()); });
-  button("BtnSaveFitted", tr("Save table &as\u2026"),
+  button("BtnSaveFitted", tr("&Save table as\u2026"),
          [this] { save_table_as(this, fitted_table()); });
   table_layout->addLayout(commands);
-  tabs->addTab(table, tr("Fitted &table"));
+  tabs->addTab(table, tr("Fitted ta&ble"));
 }
 
 void FillPage::show_tank(const Calculation& nominal, const std::optional<Ends>& ends,

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMap>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +14,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -40,6 +44,44 @@ TEST_F(MainWindow, StartsOnTheInitialPageWithTheReportTabHidden) {
     if (pages()->isTabVisible(tab)) shown << pages()->tabText(tab);
   EXPECT_EQ(shown, QStringList({"Initial Page", "Input Page", "Output Page", "Help Page",
                                 "Chart Page", "Fill Page"}));
+}
+
+// The letter an "&" marks in `text`, or none.
+std::optional<QChar> mnemonic(const QString& text) {
+  for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+    if (text[at] != u'&') continue;
+    if (text[at + 1] == u'&') {
+      ++at;
+      continue;
+    }
+    return text[at + 1].toLower();
+  }
+  return std::nullopt;
+}
+
+// Alt and a letter reach one control of a page: never two of its own, nor one of the menu bar's.
+TEST_F(MainWindow, EveryPagesMnemonicsAreItsOwn) {
+  QStringList menu_bar;
+  for (const QAction* item : find<QMenuBar>("MainMenu1")->actions()) menu_bar << item->text();
+  for (int tab = 0; tab < pages()->count(); ++tab) {
+    if (!pages()->isTabVisible(tab)) continue;
+    // Shown, as the Chart page makes its controls when it is first shown.
+    pages()->setCurrentIndex(tab);
+    QWidget* on = pages()->widget(tab);
+    SCOPED_TRACE(pages()->tabText(tab).toStdString());
+    QStringList texts = menu_bar;
+    for (const QAbstractButton* button : on->findChildren<QAbstractButton*>())
+      texts << button->text();
+    for (const QLabel* label : on->findChildren<QLabel*>())
+      if (label->buddy()) texts << label->text();
+    for (const QTabWidget* tabs : on->findChildren<QTabWidget*>())
+      for (int inner = 0; inner < tabs->count(); ++inner) texts << tabs->tabText(inner);
+    QMap<QChar, QStringList> reached;
+    for (const QString& text : texts)
+      if (const std::optional<QChar> letter = mnemonic(text)) reached[*letter] << text;
+    for (const auto& [letter, owners] : reached.asKeyValueRange())
+      EXPECT_EQ(owners.size(), 1) << owners.join(", ").toStdString();
+  }
 }
 
 TEST_F(MainWindow, StartsWithTheSphericalLayoutAndNoResults) {
