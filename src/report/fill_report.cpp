@@ -193,7 +193,8 @@ class FillReportParts {
                                 line_width);
   }
 
-  const ReportBand* heading(const QString& text);
+  // A heading, with a line of text under it when `line` is given.
+  const ReportBand* heading(const QString& text, const QString& line = {});
   // A heading, when there is one, over the lines, a line each; a line longer than the band's
   // width runs on rather than over the next.
   void add_lines(const QString& heading_text, const QStringList& lines);
@@ -243,9 +244,11 @@ FillReportParts::FillReportParts(const FillReportContent& content) {
   add_fitted_table(content, texts.interpolation_error);
 }
 
-const ReportBand* FillReportParts::heading(const QString& text) {
-  ReportBand* title = band(heading_height);
+const ReportBand* FillReportParts::heading(const QString& text, const QString& line) {
+  ReportBand* title = band(line.isEmpty() ? heading_height : heading_height + line_height);
   title->elements = {add<ReportLabel>(text, at_left(3.70, 6.35), arial(12, bold))};
+  if (!line.isEmpty())
+    title->elements.push_back(add<ReportLabel>(line, at_left(heading_height, 4.50), base_font()));
   return title;
 }
 
@@ -295,9 +298,11 @@ void FillReportParts::add_chart(const FillReportContent& content) {
 void FillReportParts::add_fitted_table(const FillReportContent& content,
                                        const std::string& interpolation_error) {
   fill_store(table_store_, content.table.table.rows);
-  sections_.push_back({heading("The fitted tank's table"), &table_report_.ColumnHeaderBand1,
-                       &table_report_.DetailBand1, &table_report_.SummaryBand1, &table_store_});
-  add_lines({}, {text_of(interpolation_error)});
+  // How far the table's lines stray stands under its heading, and the table's note takes its
+  // last row along: neither is left alone on the report's last page.
+  sections_.push_back({heading("The fitted tank's table", text_of(interpolation_error)),
+                       &table_report_.ColumnHeaderBand1, &table_report_.DetailBand1,
+                       &table_report_.SummaryBand1, &table_store_, 0, true});
 }
 
 class FillReport final : private FillReportParts, public Report {

@@ -71,7 +71,8 @@ TEST_F(FillReportTest, NumbersEveryPageOfAShortAndALongLog) {
 }
 
 // A heading never ends a page: it stands on the page of what it heads, whatever the log's length
-// leaves at the foot of a page.
+// leaves at the foot of a page; and the fitted table's note never stands alone on the last page,
+// which then carries the table's last row under its column titles.
 TEST_F(FillReportTest, AHeadingStandsOnThePageOfWhatItHeads) {
   // Each heading's first word, and the first word of what it heads.
   const struct {
@@ -94,6 +95,13 @@ TEST_F(FillReportTest, AHeadingStandsOnThePageOfWhatItHeads) {
       ASSERT_NE(first, pdf.words.end()) << part.first;
       EXPECT_EQ(first->page, at->page) << part.heading;
     }
+    const std::size_t note = phrase_at(pdf, QStringLiteral("Input (norm) and Output (norm) are"));
+    ASSERT_LT(note, pdf.words.size());
+    EXPECT_TRUE(std::any_of(pdf.words.begin(), pdf.words.end(),
+                            [&](const PdfWord& word) {
+                              return word.page == pdf.words[note].page && word.text == "Point";
+                            }))
+        << "the note alone on page " << pdf.words[note].page;
   }
 }
 

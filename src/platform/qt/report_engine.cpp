@@ -142,7 +142,9 @@ class PagePrinter {
                 (records == 0 || print_if_any(section.column_header));
     for (int row = 0; room && row < records; ++row) {
       context_.row = row;
-      room = print_if_any(section.detail);
+      if (section.summary_with_last_row && row == records - 1)
+        room = room_for(height_of(section.detail) + height_of(section.summary), section.detail);
+      room = room && print_if_any(section.detail);
       if (drawing_ && section.data_set) section.data_set->Next();
     }
     return room && print_if_any(section.summary);

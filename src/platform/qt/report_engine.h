@@ -155,7 +155,8 @@ struct ReportBands {
 // The records are those of `data_set` when it is set, else `rows` rows numbered from 0. A
 // section over a data set that is closed or empty prints nothing; a section of rows prints its
 // title and summary even without rows, but then no column header. A band it does not have is
-// null.
+// null. With `summary_with_last_row`, a summary that would open a page alone takes the last row
+// along to it.
 struct ReportSection {
   const ReportBand* title = nullptr;
   const ReportBand* column_header = nullptr;
@@ -163,6 +164,7 @@ struct ReportSection {
   const ReportBand* summary = nullptr;
   TDataSet* data_set = nullptr;
   int rows = 0;
+  bool summary_with_last_row = false;
 };
 
 class Report {
