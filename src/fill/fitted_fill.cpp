@@ -13,6 +13,7 @@ FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
   FittedFill fitted{corrected(log, settings.corrections, decimal_separator), {}, {}};
   fitted.fit =
       fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, settings.fit);
+  fitted.level_noise = settings.fit.level_noise;
   return fitted;
 }
 

@@ -13,11 +13,13 @@
 
 namespace fillmap::fill {
 
-// The corrected log, the fit and the fitted tank's table.
+// The corrected log, the fit and the fitted tank's table, with the level noise the fit weighed
+// the residuals by (size units).
 struct FittedFill {
   CorrectedLog corrected;
   Fit fit;
   FittedTable table;
+  double level_noise = 0;
 };
 
 // Fits the log with the settings `texts` to the tank calculated as `nominal` (a calculation whose

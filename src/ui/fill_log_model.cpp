@@ -229,7 +229,8 @@ int FillLogModel::columnCount(const QModelIndex& parent) const {
 QVariant FillLogModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   const RowNote* note = row < notes_.size() ? &notes_[row] : nullptr;
-  // A row left out of the fit is dealt with: greyed, and no longer tinted for being off it.
+  // A row left out of the fit, as the log reads its Exclude cell, is dealt with: greyed, and no
+  // longer tinted for being off it.
   const bool left_out =
       row < log_.rows.size() && fill::without_blanks(log_.rows[row][*log_place(exclude)]) == "1";
   if (left_out && role == Qt::ForegroundRole)
@@ -246,7 +247,7 @@ QVariant FillLogModel::data(const QModelIndex& index, int role) const {
   if (row >= log_.rows.size()) return {};
   const QString text = QString::fromStdString(log_.rows[row][*log_place(index.column())]);
   if (index.column() == exclude) {
-    if (role == Qt::CheckStateRole) return text.trimmed() == "1" ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::CheckStateRole) return left_out ? Qt::Checked : Qt::Unchecked;
     // The box says 1 and 0; any other text is a mistake to be seen.
     if (role == Qt::DisplayRole)
       return QStringList{"", "0", "1"}.contains(text.trimmed()) ? "" : text;

@@ -154,9 +154,7 @@ FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool a
     auto fitted = std::make_shared<fill::FittedFill>(fill::fit_measured_fill(
         task.read_rows, task.settings, task.nominal, task.ends, task.separator));
     fitted->table = fill::fitted_fill_table(task.nominal, fitted->fit, task.spacing);
-    const fill::FillSettings settings =
-        fill::read_fill_settings(task.settings, task.nominal.typed.size, task.separator);
-    mark_off_fit(outcome.notes, fitted->fit, task.nominal.typed.size, settings.fit.level_noise);
+    mark_off_fit(outcome.notes, fitted->fit, task.nominal.typed.size, fitted->level_noise);
     outcome.fitted = std::move(fitted);
   } catch (const fill::FillLogError& fault) {
     outcome.log_fault = text(fault.what());
@@ -624,7 +622,7 @@ void FillPage::show_results(const fill::FittedFill& fitted) {
   for (const std::string& sentence : lines.corrections) words << text(sentence);
   TextResiduals->setText(words.join('\n'));
   TextTableError->setText(text(lines.interpolation_error));
-  draw_residuals(fitted.fit);
+  draw_residuals(fitted);
 
   const Calculation& table = fitted.table.table;
   fill_store(TableFitted, table.rows);
@@ -636,15 +634,14 @@ void FillPage::show_results(const fill::FittedFill& fitted) {
 
 // The residuals against the levels read, across the fitted tank from its bottom to its top,
 // over the band of the level noise.
-void FillPage::draw_residuals(const fill::Fit& fit) {
+void FillPage::draw_residuals(const fill::FittedFill& fitted) {
+  const fill::Fit& fit = fitted.fit;
   const fill::LevelUnit unit = fill::level_unit(nominal_->typed.size);
-  const double noise =
-      fill::read_fill_settings(settings_, nominal_->typed.size, separator()).fit.level_noise *
-      unit.per_size_unit;
+  const double noise = fitted.level_noise * unit.per_size_unit;
   AxisRange levels{fit.table_bottom, fit.table_top};
-  QList<QPointF> fitted, excluded;
+  QList<QPointF> kept, excluded;
   for (const fill::FittedRow& row : fit.rows) {
-    (row.excluded ? excluded : fitted).append({row.level, row.residual_level * unit.per_size_unit});
+    (row.excluded ? excluded : kept).append({row.level, row.residual_level * unit.per_size_unit});
     levels = {std::min(levels.low, row.level), std::max(levels.high, row.level)};
   }
   QColor band = palette().color(QPalette::Highlight);
@@ -657,7 +654,7 @@ void FillPage::draw_residuals(const fill::Fit& fit) {
         band,
         1,
         {{levels.low, -noise}, {levels.high, -noise}, {levels.high, noise}, {levels.low, noise}}},
-       {tr("readings"), Kind::points, readings, 6, fitted},
+       {tr("readings"), Kind::points, readings, 6, kept},
        {tr("left out"), Kind::rings, readings, 6, excluded}},
       text(level_title(nominal_->typed.size)),
       tr("Residual (%1)").arg(QString::fromLatin1(unit.name)), true, levels);
@@ -686,10 +683,8 @@ QStringList FillPage::readout_words(double level) const {
 
 std::optional<FillReportContent> FillPage::report_content(const ReportWindowTexts& texts) const {
   if (!fitted_ || updating()) return std::nullopt;
-  const double noise =
-      fill::read_fill_settings(settings_, nominal_->typed.size, separator()).fit.level_noise;
-  return FillReportContent{texts, fitted_->corrected.corrections, fitted_->fit, noise,
-                           fitted_->table};
+  return FillReportContent{texts, fitted_->corrected.corrections, fitted_->fit,
+                           fitted_->level_noise, fitted_->table};
 }
 
 TableTexts FillPage::fitted_table() const {

@@ -93,7 +93,7 @@ class FillPage : public QWidget {
   void show_outcome(const Outcome& outcome);
   void show_results(const fill::FittedFill& fitted);
   void show_notes(const fill::Fit* fit);
-  void draw_residuals(const fill::Fit& fit);
+  void draw_residuals(const fill::FittedFill& fitted);
   QStringList readout_words(double level) const;
   // The rows of the log that have been read: those before the first without a level.
   fill::FillLog read_rows() const;
