@@ -1,7 +1,8 @@
 #pragma once
 // Bounded nonlinear least squares for a few unknowns: Levenberg-Marquardt on a dense Jacobian,
 // with box bounds, a Huber loss and the unknowns' covariance. It knows nothing of tanks: the
-// measured fill's fits state their model as residuals and call it.
+// measured fill's fits state their model as residuals and call it. It is our own because Debian's
+// Ceres links GPL-2+ parts of SuiteSparse, which an Apache-2.0 program cannot take.
 //
 // Bounds are kept by projected steps: an unknown at its bound whose gradient pushes it further
 // out is held there for the step, the others take the damped Gauss-Newton step, and the step is
