@@ -228,6 +228,18 @@ class GeometryModel {
   std::vector<double> last_x_, volumes_, areas_;
 };
 
+// Why the solver gave no answer, in the fit's words.
+std::string not_converged(const Solution& solution) {
+  const std::string iterations = std::to_string(solution.iterations) + " iterations";
+  switch (solution.stop) {
+    case Stop::not_finite:
+      return "The geometry fit did not converge: its residuals or their derivatives are not "
+             "finite numbers.";
+    default:  // the iterations ran out
+      return "The geometry fit did not converge within " + iterations + ".";
+  }
+}
+
 }  // namespace
 
 FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
@@ -240,9 +252,7 @@ FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
                    std::to_string(fitted.size()) + " to fit.");
   GeometryModel model(nominal, free, fitted, settings.level_noise);
   const Solution solution = solve(model.problem(), model.start());
-  if (!solution.converged())
-    throw FitError("The geometry fit did not converge within " +
-                   std::to_string(solution.iterations) + " iterations.");
+  if (!solution.converged()) throw FitError(not_converged(solution));
 
   const exact::Tank tank = model.tank(solution.x);
   const double offset = solution.x[offset_index], heel = solution.x[heel_index];

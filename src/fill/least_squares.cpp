@@ -46,6 +46,13 @@ double total_loss(std::span<const double> residuals, double scale) {
   return sum;
 }
 
+bool finite(const Matrix& matrix) {
+  for (std::size_t i = 0; i < matrix.rows(); ++i)
+    for (std::size_t j = 0; j < matrix.columns(); ++j)
+      if (!std::isfinite(matrix(i, j))) return false;
+  return true;
+}
+
 double clamp(double x, Bounds bounds) { return std::min(std::max(x, bounds.lower), bounds.upper); }
 
 bool at_bound(double x, Bounds bounds) { return x == bounds.lower || x == bounds.upper; }
@@ -204,6 +211,13 @@ class Solver {
       ++solution.iterations;
       update_jacobian();
       jacobian_current = true;
+      // Not numbers lead nowhere: a NaN in the Jacobian drops its unknown from the step as if the
+      // residuals did not depend on it, and the gradient of those left then vanishes, a fit of
+      // nothing taken as converged; a NaN in the residuals makes every step NaN.
+      if (!std::isfinite(cost_) || !finite(jacobian_)) {
+        solution.stop = Stop::not_finite;
+        break;
+      }
       const NormalEquations normal = normal_equations(jacobian_, residuals_, problem_.huber_scale);
       const std::vector<std::size_t> free = free_unknowns(normal);
       if (gradient_vanishes(normal, free)) {
@@ -301,6 +315,9 @@ class Solver {
       }
       if (small) return Stop::step;
       const double trial_cost = evaluate(trial, residuals);
+      // A trial whose residuals are not finite has a cost of NaN or infinity, so no decrease, and
+      // is rejected as any other: the damping grows and the step falls back towards where the
+      // model is defined.
       const double decrease = cost_ - trial_cost;
       if (decrease > 0) {
         const double predicted = predicted_decrease(normal, trial);

@@ -77,7 +77,14 @@ struct SolverSettings {
   double negligible_residual = 1e-8;
 };
 
-enum class Stop { cost, step, gradient, iterations };
+// Why the solver stopped: converged on one of the first three, without an answer on the others.
+enum class Stop {
+  cost,        // a step lowered the cost by less than its tolerance, or to a negligible size
+  step,        // the step shrank below its tolerance
+  gradient,    // the gradient vanished within its tolerance
+  iterations,  // the iterations ran out first
+  not_finite,  // the residuals or the Jacobian where the solver stands are not finite numbers
+};
 
 struct Solution {
   std::vector<double> x;
@@ -85,7 +92,9 @@ struct Solution {
   double cost = 0;  // the sum of the loss, half the squares of the residuals within the scale
   int iterations = 0;
   Stop stop = Stop::iterations;
-  bool converged() const { return stop != Stop::iterations; }
+  bool converged() const {
+    return stop == Stop::cost || stop == Stop::step || stop == Stop::gradient;
+  }
   // (J^T W J)^-1 s^2, W the loss's weights, s^2 = sum(w r^2) / (m - n), n the unknowns it has
   // determined. An unknown that ends at a bound, or that the residuals do not determine (its
   // column a combination of those before it), has NaN in its row and column and as its standard

@@ -1,12 +1,14 @@
 // The least-squares solver on problems whose answers are known: a hard valley, a certified
 // exponential fit, a straight line's closed form, an active bound, an outlier and a parameter
-// the residuals do not determine.
+// the residuals do not determine; and on problems that have no answer it could give.
 
 #include "fill/least_squares.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace fillmap::fill {
@@ -201,6 +203,85 @@ TEST(LeastSquares, StopsAtTheIterationLimitWithoutConverging) {
   const Solution solution = solve(rosenbrock(), {-1.2, 1}, settings);
   EXPECT_FALSE(solution.converged());
   EXPECT_EQ(solution.iterations, 2);
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// One unknown whose residuals, x - 1 and x - 3, are least at 2.
+void towards_two(std::span<const double> x, std::span<double> r) {
+  r[0] = x[0] - 1;
+  r[1] = x[0] - 3;
+}
+
+void unit_slopes(std::span<const double>, std::span<const double>, Matrix& j) {
+  j(0, 0) = j(1, 0) = 1;
+}
+
+LeastSquaresProblem one_unknown(LeastSquaresProblem::Residuals residuals,
+                                LeastSquaresProblem::Jacobian jacobian) {
+  LeastSquaresProblem problem;
+  problem.residual_count = 2;
+  problem.bounds = {{}};
+  problem.residuals = std::move(residuals);
+  problem.jacobian = std::move(jacobian);
+  return problem;
+}
+
+TEST(LeastSquares, StopsWithoutConvergingWhereItCanFindNoAnswer) {
+  struct Case {
+    const char* name;
+    LeastSquaresProblem::Residuals residuals;
+    LeastSquaresProblem::Jacobian jacobian;  // none: numeric differences
+    Stop stop;
+    int iterations;
+  } cases[] = {
+      {"NaN residuals",
+       [](auto, std::span<double> r) { r[0] = r[1] = nan; },
+       {},
+       Stop::not_finite,
+       1},
+      {"an infinite residual",
+       [](std::span<const double> x, std::span<double> r) {
+         towards_two(x, r);
+         r[1] = unbounded;
+       },
+       {},
+       Stop::not_finite,
+       1},
+      {"a NaN derivative", towards_two,
+       [](auto, auto, Matrix& j) {
+         j(0, 0) = 1;
+         j(1, 0) = nan;
+       },
+       Stop::not_finite, 1},
+      {"a NaN derivative where the first step lands", towards_two,
+       [](std::span<const double> x, auto, Matrix& j) { j(0, 0) = j(1, 0) = x[0] > 1 ? nan : 1; },
+       Stop::not_finite, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Solution solution = solve(one_unknown(c.residuals, c.jacobian), {0});
+    EXPECT_EQ(solution.stop, c.stop);
+    EXPECT_FALSE(solution.converged());
+    EXPECT_EQ(solution.iterations, c.iterations);
+  }
+}
+
+TEST(LeastSquares, ATrialStepWhoseResidualsAreNotNumbersIsRejected) {
+  // Past 1.5 the residuals are not numbers: the steps towards the minimum at 2 are cut back
+  // until they land short of 1.5, and the solver creeps up to that edge.
+  for (const double spoiled : {nan, unbounded}) {
+    SCOPED_TRACE(spoiled);
+    const auto residuals = [spoiled](std::span<const double> x, std::span<double> r) {
+      towards_two(x, r);
+      if (x[0] > 1.5) r[0] = r[1] = spoiled;
+    };
+    const Solution solution = solve(one_unknown(residuals, unit_slopes), {0});
+    ASSERT_TRUE(solution.converged());
+    EXPECT_LE(solution.x[0], 1.5);
+    EXPECT_GT(solution.x[0], 1.5 - 1e-9);
+    EXPECT_TRUE(std::isfinite(solution.cost));
+  }
 }
 
 TEST(DerivativeStep, ScalesToTheUnknownOrItsBoundsAndTurnsBackAtTheUpperBound) {
