@@ -232,6 +232,9 @@ class GeometryModel {
 std::string not_converged(const Solution& solution) {
   const std::string iterations = std::to_string(solution.iterations) + " iterations";
   switch (solution.stop) {
+    case Stop::no_decrease:
+      return "The geometry fit did not converge: after " + iterations +
+             " no change of its parameters fitted the readings better.";
     case Stop::not_finite:
       return "The geometry fit did not converge: its residuals or their derivatives are not "
              "finite numbers.";

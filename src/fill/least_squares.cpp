@@ -19,6 +19,11 @@ constexpr double epsilon = std::numeric_limits<double>::epsilon();
 // smaller than the digits a numeric derivative keeps.
 constexpr double smallest_pivot = 1e-10;
 
+// Damped beyond this, a step changes the residuals by no more than their last digits (by at most
+// their size times the number of unknowns over the damping): no step can show a decrease of the
+// cost any more.
+constexpr double largest_damping = 1 / epsilon;
+
 // Huber's loss of a residual, its weight (the loss's slope over the residual) and its
 // curvature. The normal equations J^T W J with these weights are the reweighted model of the
 // loss, which bounds it from above and so is never too bold, but takes many steps when many
@@ -337,6 +342,7 @@ class Solver {
       }
       damping_ *= growth_;
       growth_ *= 2;
+      if (damping_ > largest_damping) return Stop::no_decrease;
     }
   }
 

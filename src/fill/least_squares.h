@@ -79,11 +79,12 @@ struct SolverSettings {
 
 // Why the solver stopped: converged on one of the first three, without an answer on the others.
 enum class Stop {
-  cost,        // a step lowered the cost by less than its tolerance, or to a negligible size
-  step,        // the step shrank below its tolerance
-  gradient,    // the gradient vanished within its tolerance
-  iterations,  // the iterations ran out first
-  not_finite,  // the residuals or the Jacobian where the solver stands are not finite numbers
+  cost,         // a step lowered the cost by less than its tolerance, or to a negligible size
+  step,         // the step shrank below its tolerance
+  gradient,     // the gradient vanished within its tolerance
+  iterations,   // the iterations ran out first
+  no_decrease,  // the damping reached its limit without a step that lowers the cost
+  not_finite,   // the residuals or the Jacobian where the solver stands are not finite numbers
 };
 
 struct Solution {

@@ -257,6 +257,15 @@ TEST(LeastSquares, StopsWithoutConvergingWhereItCanFindNoAnswer) {
       {"a NaN derivative where the first step lands", towards_two,
        [](std::span<const double> x, auto, Matrix& j) { j(0, 0) = j(1, 0) = x[0] > 1 ? nan : 1; },
        Stop::not_finite, 2},
+      // From 0, where no step is small beside the unknown itself, the damping grows to its limit.
+      {"a Jacobian of the wrong sign, which sends every step uphill", towards_two,
+       [](auto, auto, Matrix& j) { j(0, 0) = j(1, 0) = -1; }, Stop::no_decrease, 1},
+      {"residuals that are not numbers wherever a step goes",
+       [](std::span<const double> x, std::span<double> r) {
+         towards_two(x, r);
+         if (x[0] > 0) r[0] = nan;
+       },
+       unit_slopes, Stop::no_decrease, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
