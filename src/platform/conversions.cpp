@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cfenv>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -79,12 +78,12 @@ EConvertError not_a_float(const std::string& text) {
 // this conversion reports its own overflow, and its inexact or underflowing result is no fault.
 extended canonical_to_extended(const std::string& canonical) {
   static const locale_t c_numeric = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
-  std::fexcept_t caller_faults;
-  std::fegetexceptflag(&caller_faults, FE_ALL_EXCEPT);
   errno = 0;
-  const extended value = strtold_l(canonical.c_str(), nullptr, c_numeric);
+  const extended value = [&] {
+    const OwnFaultRecord conversion;
+    return strtold_l(canonical.c_str(), nullptr, c_numeric);
+  }();
   const bool out_of_range = errno == ERANGE;
-  std::fesetexceptflag(&caller_faults, FE_ALL_EXCEPT);
   // Out of range towards zero gives 0 or a denormal, which stands.
   if (out_of_range && std::isinf(value)) throw EOverflow();
   return value;

@@ -18,6 +18,13 @@ void raise_pending_fault() {
 
 void clear_pending_faults() { std::feclearexcept(FE_ALL_EXCEPT); }
 
+OwnFaultRecord::OwnFaultRecord() {
+  std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
+  clear_pending_faults();
+}
+
+OwnFaultRecord::~OwnFaultRecord() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+
 float round_to_float(extended v) {
   raise_pending_fault();
   // Halfway between the largest float and 2^128 rounds (to even) up to infinity.

@@ -4,6 +4,7 @@
 // invalid operations and overflow are faults that end the running handler; underflow and inexact
 // results pass silently.
 
+#include <cfenv>
 #include <limits>
 
 namespace fillmap {
@@ -20,6 +21,21 @@ void raise_pending_fault();
 // Forgets faults left behind by code that does not check them (a library, the window system),
 // so that a calculation only reports its own.
 void clear_pending_faults();
+
+// A record of floating-point faults of its own for the code in its scope: the record of the code
+// around it is saved and cleared on entry and put back on exit. So a calculation neither reports
+// a fault that the window system or another calculation left behind, nor leaves its own (a NaN
+// the fit's double arithmetic makes by design) for the next to report.
+class OwnFaultRecord {
+ public:
+  OwnFaultRecord();
+  ~OwnFaultRecord();
+  OwnFaultRecord(const OwnFaultRecord&) = delete;
+  OwnFaultRecord& operator=(const OwnFaultRecord&) = delete;
+
+ private:
+  std::fexcept_t saved_{};
+};
 
 // r(v): v rounded once to the nearest 32-bit float. Raises a pending fault of the formula first,
 // then EOverflow when v lies beyond the largest float after rounding.

@@ -31,6 +31,7 @@
 #include "calibration/table_description.h"
 #include "fill/fit_texts.h"
 #include "platform/conversions.h"
+#include "platform/extended.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
 #include "ui/page_parts.h"
@@ -42,6 +43,15 @@ namespace fillmap {
 namespace {
 
 QString text(const std::string& text) { return QString::fromStdString(text); }
+
+// The fill's handlers keep a record of floating-point faults of their own: a fault the window
+// left pending is not the fill's, and the NaN the fit makes by design is not the window's.
+void run_fill_handler(const std::function<void()>& handler) {
+  run_handler([&] {
+    const OwnFaultRecord own;
+    handler();
+  });
+}
 
 char separator() { return format_settings().decimal_separator; }
 
@@ -77,8 +87,8 @@ class FillLogGrid final : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     const bool editing = state() == EditingState;
-    if (event->matches(QKeySequence::Paste)) return run_handler(paste);
-    if (event->key() == Qt::Key_Delete && !editing) return run_handler(clear);
+    if (event->matches(QKeySequence::Paste)) return run_fill_handler(paste);
+    if (event->key() == Qt::Key_Delete && !editing) return run_fill_handler(clear);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing)
       return move_down();
     QTableView::keyPressEvent(event);
@@ -147,6 +157,8 @@ void mark_off_fit(std::vector<FillLogModel::RowNote>& notes, const fill::Fit& fi
 }
 
 FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool added) {
+  // The worker thread keeps what an earlier fit on it left behind.
+  const OwnFaultRecord own;
   FillPage::Outcome outcome;
   outcome.generation = generation;
   try {
@@ -215,7 +227,7 @@ FillPage::FillPage(QWidget* parent) : QWidget(parent) {
   pause_ = new QTimer(this);
   pause_->setSingleShot(true);
   pause_->setInterval(typing_pause_ms);
-  connect(pause_, &QTimer::timeout, this, [this] { run_handler([this] { start_fit(); }); });
+  connect(pause_, &QTimer::timeout, this, [this] { run_fill_handler([this] { start_fit(); }); });
   connect(&log_model_, &FillLogModel::logChanged, this, [this] {
     unread_fill_.reset();
     VolumeKind->setCurrentIndex(log_model_.volumes_added() ? 1 : 0);
@@ -233,7 +245,7 @@ void FillPage::build_log_side(QWidget* side) {
     auto* pressed = new QPushButton(caption, side);
     pressed->setObjectName(QString::fromLatin1(name));
     connect(pressed, &QPushButton::clicked, this,
-            [this, handler] { run_handler([&] { (this->*handler)(); }); });
+            [this, handler] { run_fill_handler([&] { (this->*handler)(); }); });
     commands->addWidget(pressed);
   };
   button("BtnPlanFill", tr("&Plan fill\u2026"), &FillPage::plan_fill);
@@ -252,8 +264,9 @@ void FillPage::build_log_side(QWidget* side) {
   kind->addWidget(VolumeKind);
   kind->addStretch();
   layout->addLayout(kind);
-  connect(VolumeKind, &QComboBox::activated, this,
-          [this](int index) { run_handler([&] { log_model_.set_volumes_added(index == 1); }); });
+  connect(VolumeKind, &QComboBox::activated, this, [this](int index) {
+    run_fill_handler([&] { log_model_.set_volumes_added(index == 1); });
+  });
 
   GridLog = new FillLogGrid(side);
   GridLog->setObjectName(QStringLiteral("GridLog"));
@@ -424,7 +437,7 @@ void FillPage::build_results(QWidget* side) {
   PointsChoice->setObjectName(QStringLiteral("FittedPointsChoice"));
   offer(PointsChoice, spacing_choices);
   connect(PointsChoice, &QComboBox::activated, this,
-          [this] { run_handler([this] { changed(); }); });
+          [this] { run_fill_handler([this] { changed(); }); });
   auto* points_label = new QLabel(tr("P&oints"), table);
   points_label->setBuddy(PointsChoice);
   figures->addWidget(points_label);
@@ -443,7 +456,7 @@ void FillPage::build_results(QWidget* side) {
   const auto button = [&](const char* name, const QString& caption, auto handler) {
     auto* pressed = new QPushButton(caption, table);
     pressed->setObjectName(QString::fromLatin1(name));
-    connect(pressed, &QPushButton::clicked, this, [this, handler] { run_handler(handler); });
+    connect(pressed, &QPushButton::clicked, this, [this, handler] { run_fill_handler(handler); });
     commands->addWidget(pressed);
   };
   button("BtnCopyFitted", tr("&Copy"), [this] { copy_table(fitted_table()); });
@@ -565,7 +578,7 @@ void FillPage::start_fit() {
   auto* watcher = new QFutureWatcher<Outcome>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
     watcher->deleteLater();
-    run_handler([this, watcher] { show_outcome(watcher->result()); });
+    run_fill_handler([this, watcher] { show_outcome(watcher->result()); });
   });
   watcher->setFuture(
       QtConcurrent::run(fit_on_worker, generation_, std::move(task), log_model_.volumes_added()));
@@ -768,9 +781,9 @@ void FillPage::plan_fill() {
     }
   };
   show_plan();
-  connect(steps, &QSpinBox::valueChanged, dialog, [=] { run_handler(show_plan); });
+  connect(steps, &QSpinBox::valueChanged, dialog, [=] { run_fill_handler(show_plan); });
   connect(use, &QPushButton::clicked, this, [this, plan, dialog] {
-    run_handler([&] { use_plan(*plan); });
+    run_fill_handler([&] { use_plan(*plan); });
     dialog->close();
   });
   dialog->open();

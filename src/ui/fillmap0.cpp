@@ -14,6 +14,7 @@
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
+#include "platform/extended.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
 #include "platform/scope_exit.h"
@@ -263,6 +264,7 @@ void TForm1::PrintClick() {
 void TForm1::PrintOtherClick() { preview(TabSheetChart->other_report(report_texts())); }
 
 void TForm1::PrintFillClick() {
+  const OwnFaultRecord own;  // the fill report words the fit's figures, not the window's faults
   // The fit shown may have been replaced by a fit still running: the report waits for it.
   if (const std::optional<FillReportContent> content = TabSheetFill->report_content(report_texts()))
     preview(*fill_report(*content));

@@ -4,8 +4,11 @@
 
 #include "ui/fill_page.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,10 +16,14 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <cfenv>
 
 #include "analysis/true_tank.h"
 #include "fill/planner.h"
 #include "platform/conversions.h"
+#include "platform/scope_exit.h"
 #include "widgets/plot_view.h"
 #include "window_fixture.h"
 
@@ -25,6 +32,21 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Every text the accessibility tree gives of `widget` and what it holds.
+QStringList accessible_texts(QWidget* widget) {
+  QStringList texts;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* item) {
+    if (!item) return;
+    for (const QAccessible::Text kind :
+         {QAccessible::Name, QAccessible::Value, QAccessible::Description})
+      texts << item->text(kind);
+    for (int child = 0; child < item->childCount(); ++child) walk(item->child(child));
+  };
+  walk(QAccessible::queryAccessibleInterface(widget));
+  return texts;
+}
 
 // A horizontal cylinder with flat ends, 2 m across and 6 m long, as the user types it.
 TankTexts cylinder() {
@@ -325,6 +347,78 @@ TEST_F(FillFiles, AnEditedLogIsAskedAboutBeforeItIsLost) {
   trigger("OpenTank1");
   EXPECT_THAT(dialogs.log,
               ElementsAre("ask open Open tank", "ask changes Save the changes to the fill log?"));
+}
+
+// Every way into the fill keeps a record of floating-point faults of its own: a fault the window
+// or an earlier fit left pending, on the window's thread or on the fit's, is never the fill's.
+TEST_F(FillFiles, NoFaultLeftPendingElsewhereReachesTheFill) {
+  const QString tank = path("fill.fillmap");
+  QFile file(tank);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const std::string csv = QString(measured_fill()).replace('\t', ',').toStdString();
+  file.write(QByteArray::fromStdString(
+      tank_file_contents({cylinder(), fill::fill_texts(fill::read_fill_log_csv(csv), {})})));
+  file.close();
+  // One worker, on which a fault is left, so that the next fit runs where it was left.
+  QThreadPool* workers = QThreadPool::globalInstance();
+  const int threads = workers->maxThreadCount();
+  workers->setMaxThreadCount(1);
+  const ScopeExit restore([&] { workers->setMaxThreadCount(threads); });
+  const auto leave_faults = [&] {
+    QtConcurrent::run([] { std::feraiseexcept(FE_INVALID | FE_DIVBYZERO); }).waitForFinished();
+    std::feraiseexcept(FE_INVALID | FE_DIVBYZERO);
+  };
+  const auto type = [&](const char* field, const char* typed) {
+    find<QLineEdit>(field)->clear();
+    QTest::keyClicks(find(field), QString::fromLatin1(typed));
+  };
+  const struct {
+    const char* name;
+    std::function<void()> entry;
+  } entries[] = {
+      {"open with a fill",
+       [&] {
+         form.open_tank(tank);
+         leave_faults();
+         click_tab("TabSheetFill");
+       }},
+      {"exclude",
+       [&] {
+         log()->setData(log()->index(4, FillLogModel::exclude), Qt::Checked, Qt::CheckStateRole);
+       }},
+      {"include again",
+       [&] {
+         log()->setData(log()->index(4, FillLogModel::exclude), Qt::Unchecked, Qt::CheckStateRole);
+       }},
+      {"plan",
+       [&] {
+         click("BtnPlanFill");
+         form.findChild<QDialog*>(QStringLiteral("PlanFill"))->close();
+       }},
+      {"level noise", [&] { type("EdLevelNoise", "4"); }},
+      {"meter factor", [&] { type("EdMeterFactor", "1.001"); }},
+      {"reference temperature", [&] { type("EdReferenceTemperature", "20"); }},
+      {"liquid", [&] { type("EdLiquid", "none"); }},
+      {"shell expansion", [&] { type("EdShellExpansion", "11e-6"); }},
+      {"free the diameter", [&] { click("Free_diameter"); }},
+      {"points",
+       [&] {
+         auto* points = find<QComboBox>("FittedPointsChoice");
+         QTest::keyClick(points, points->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+       }},
+      {"report", [&] { click("BtnReportFill"); }},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.name);
+    leave_faults();
+    e.entry();
+    wait_for_fit();
+    EXPECT_THAT(text("TextFitState").toStdString(), HasSubstr("Fit to the measured fill"));
+    EXPECT_TRUE(find("BtnReportFill")->isEnabled());
+    for (const QString& said : accessible_texts(&form))
+      EXPECT_FALSE(said.contains(QStringLiteral("Invalid"))) << said.toStdString();
+    for (const std::string& said : dialogs.log) EXPECT_THAT(said, Not(HasSubstr("Invalid")));
+  }
 }
 
 }  // namespace
