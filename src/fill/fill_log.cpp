@@ -364,4 +364,19 @@ std::string number_text(double value, char decimal_separator, int decimals) {
   return text;
 }
 
+double logged_volume(const FillLog& log, char decimal_separator) {
+  const ColumnPositions positions = checked_columns(log);
+  const bool added = positions[Column::added].has_value();
+  const std::size_t at = *positions[added ? Column::added : Column::volume];
+  double volume = 0;
+  for (const std::vector<std::string>& row : log.rows) {
+    try {
+      const double logged = number_in(row[at], {}, decimal_separator, log.decimal_comma);
+      volume = added ? volume + logged : logged;
+    } catch (const FillLogError&) {
+    }
+  }
+  return volume;
+}
+
 }  // namespace fillmap::fill

@@ -84,6 +84,10 @@ FillLog fill_log(const FillTexts& texts);
 // The log as a tank file keeps it, with the fit's settings given.
 FillTexts fill_texts(const FillLog& log, std::map<std::string, std::string> settings);
 
+// The volume the log's rows hold since the first batch, as far as their volumes are numbers:
+// the last total, or the batches added up. 0 for a log without one.
+double logged_volume(const FillLog& log, char decimal_separator);
+
 // The text without the blanks (spaces and tabs) around it.
 std::string without_blanks(std::string_view text);
 

@@ -81,4 +81,16 @@ std::vector<PlannedStep> plan_fill(const analysis::TrueTank& tank, int steps) {
   return plan;
 }
 
+std::vector<PlannedStep> steps_to_log(const std::vector<PlannedStep>& plan, double logged,
+                                      bool added) {
+  std::vector<PlannedStep> steps;
+  double before = logged;
+  for (const PlannedStep& step : plan) {
+    if (!(step.volume > before)) continue;
+    steps.push_back({added ? step.volume - before : step.volume, step.level});
+    before = step.volume;
+  }
+  return steps;
+}
+
 }  // namespace fillmap::fill

@@ -28,4 +28,10 @@ inline constexpr int max_planned_steps = 200;
 // that its neighbours do not.
 std::vector<PlannedStep> plan_fill(const analysis::TrueTank& tank, int steps);
 
+// The steps of `plan` still to come when the log already holds `logged` (volume units), each with
+// the volume to log: its total, or with `added` its batch, the first counted from `logged`. A plan
+// never rewrites what was measured, so the steps at or below it are passed over.
+std::vector<PlannedStep> steps_to_log(const std::vector<PlannedStep>& plan, double logged,
+                                      bool added);
+
 }  // namespace fillmap::fill

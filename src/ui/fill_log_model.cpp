@@ -122,10 +122,17 @@ void FillLogModel::set_log(const fill::FillLog& log) {
 
 void FillLogModel::replace_log(const fill::FillLog& log) { edit(tr("Import"), shown_form(log)); }
 
-void FillLogModel::set_volumes(const QStringList& volumes) {
+void FillLogModel::add_planned_rows(const QStringList& volumes) {
+  if (volumes.isEmpty()) return;
   fill::FillLog after = log_;
+  const auto blank = [](const std::vector<std::string>& row) {
+    return std::all_of(row.begin(), row.end(),
+                       [](const std::string& text) { return fill::without_blanks(text).empty(); });
+  };
+  while (!after.rows.empty() && blank(after.rows.back())) after.rows.pop_back();
+  const int first = static_cast<int>(after.rows.size());
   for (int row = 0; row < volumes.size(); ++row)
-    cell(after, row, volume) = volumes[row].toStdString();
+    cell(after, first + row, volume) = volumes[row].toStdString();
   edit(tr("Use plan"), std::move(after));
 }
 

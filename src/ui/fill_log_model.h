@@ -44,8 +44,9 @@ class FillLogModel : public QAbstractTableModel {
 
   // Puts `log` in place of the one shown, as one edit: an imported log.
   void replace_log(const fill::FillLog& log);
-  // Writes `volumes` into the volume cells from the first row on, as one edit: a fill plan.
-  void set_volumes(const QStringList& volumes);
+  // Adds a row for each of `volumes` below the last row that holds anything, as one edit: a fill
+  // plan's readings still to come, their levels left to be read.
+  void add_planned_rows(const QStringList& volumes);
 
   // Whether the volumes are batches ("added") rather than totals; a change is an edit of the log.
   bool volumes_added() const;

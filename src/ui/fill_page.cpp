@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -35,6 +33,7 @@
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
 #include "ui/page_parts.h"
+#include "ui/plan_fill_dialog.h"
 #include "ui/table_export.h"
 #include "widgets/plot_view.h"
 
@@ -278,6 +277,8 @@ void FillPage::build_log_side(QWidget* side) {
   GridLog->paste = [this] { paste(); };
   GridLog->clear = [this] { log_model_.clear(GridLog->selectionModel()->selectedIndexes()); };
   layout->addWidget(GridLog, 1);
+  TextNextReading = selectable_label(side, "TextNextReading");
+  layout->addWidget(TextNextReading);
   TextLogState = fault_label(side);
   TextLogState->setObjectName(QStringLiteral("TextLogState"));
   layout->addWidget(TextLogState);
@@ -598,6 +599,7 @@ void FillPage::show_outcome(const Outcome& outcome) {
                                  .arg(read)
                                  .arg(rows)
                                  .arg(read + 1));
+  show_next_reading();
   BtnReportFill->setEnabled(outcome.fitted != nullptr);
   if (outcome.fitted) {
     fitted_ = outcome.fitted;
@@ -606,6 +608,27 @@ void FillPage::show_outcome(const Outcome& outcome) {
     TextFitState->setText(outcome.fit_fault.isEmpty() ? tr("No fit: the log is not ready.")
                                                       : outcome.fit_fault);
   }
+}
+
+// While the fill goes on: the first row whose level is still to be read, its volume and the level
+// the nominal tank gives there.
+void FillPage::show_next_reading() {
+  const fill::FillLog& log = log_model_.log();
+  for (std::size_t row = 0; row < log.rows.size(); ++row) {
+    if (!fill::without_blanks(log.rows[row][FillLogModel::level_place]).empty()) continue;
+    const QString volume = text(fill::without_blanks(log.rows[row][FillLogModel::volume_place]));
+    const QString expected = log_model_.index(int(row), FillLogModel::expected).data().toString();
+    TextNextReading->setText(
+        volume.isEmpty() || expected.isEmpty()
+            ? QString()
+            : tr("Next: row %1 at %2 %3 %4, where the level should read about %5.")
+                  .arg(row + 1)
+                  .arg(volume, text(nominal_->typed.volume),
+                       log_model_.volumes_added() ? tr("added") : tr("in all"), expected));
+    TextNextReading->setVisible(!TextNextReading->text().isEmpty());
+    return;
+  }
+  TextNextReading->hide();
 }
 
 void FillPage::show_results(const fill::FittedFill& fitted) {
@@ -737,67 +760,21 @@ void FillPage::export_log() {
     write_file(this, title, "fill log", path, fill::fill_log_csv(log_model_.log()));
 }
 
-// The planner's readings for K steps in a small window beside the page: "Use plan" puts their
-// volumes into the grid, the levels left to be read.
+// The planner's readings still to come, in a small window beside the page; the rows it adds
+// keep their levels to be read.
 void FillPage::plan_fill() {
   if (!nominal_) {
     TextFitState->setText(tr("The plan waits for the tank: calculate it on the Input page."));
     return;
   }
-  auto* dialog = new QDialog(this);
-  dialog->setObjectName(QStringLiteral("PlanFill"));
-  dialog->setWindowTitle(tr("Plan fill"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(dialog);
-  auto* steps_row = new QHBoxLayout;
-  auto* steps = new QSpinBox(dialog);
-  steps->setObjectName(QStringLiteral("PlanSteps"));
-  steps->setRange(fill::min_planned_steps, fill::max_planned_steps);
-  steps->setValue(12);
-  auto* steps_label = new QLabel(tr("&Readings:"), dialog);
-  steps_label->setBuddy(steps);
-  steps_row->addWidget(steps_label);
-  steps_row->addWidget(steps);
-  steps_row->addStretch();
-  layout->addLayout(steps_row);
-  auto* table = new QTableWidget(0, 2, dialog);
-  table->setObjectName(QStringLiteral("PlanTable"));
-  table->setHorizontalHeaderLabels({text(title_with_unit(volume_column, nominal_->typed.volume)),
-                                    text(level_title(nominal_->typed.size))});
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(table);
-  auto* use = new QPushButton(tr("&Use plan"), dialog);
-  use->setObjectName(QStringLiteral("BtnUsePlan"));
-  layout->addWidget(use);
-  const analysis::TrueTank tank = analysis::true_tank(*nominal_, ends_);
-  auto plan = std::make_shared<std::vector<fill::PlannedStep>>();
-  const auto show_plan = [=] {
-    *plan = fill::plan_fill(tank, steps->value());
-    table->setRowCount(static_cast<int>(plan->size()));
-    for (int row = 0; row < static_cast<int>(plan->size()); ++row) {
-      const fill::PlannedStep& step = (*plan)[std::size_t(row)];
-      table->setItem(row, 0, new QTableWidgetItem(text(fixed_text(step.volume)).trimmed()));
-      table->setItem(row, 1, new QTableWidgetItem(text(fixed_text(step.level)).trimmed()));
-    }
-  };
-  show_plan();
-  connect(steps, &QSpinBox::valueChanged, dialog, [=] { run_fill_handler(show_plan); });
-  connect(use, &QPushButton::clicked, this, [this, plan, dialog] {
-    run_fill_handler([&] { use_plan(*plan); });
-    dialog->close();
+  const bool added = log_model_.volumes_added();
+  auto* dialog =
+      new PlanFillDialog(analysis::true_tank(*nominal_, ends_), nominal_->typed,
+                         fill::logged_volume(log_model_.log(), separator()), added, this);
+  connect(dialog, &PlanFillDialog::planUsed, this, [this](const QStringList& volumes) {
+    run_fill_handler([&] { log_model_.add_planned_rows(volumes); });
   });
   dialog->open();
-}
-
-void FillPage::use_plan(const std::vector<fill::PlannedStep>& steps) {
-  QStringList volumes;
-  double before = 0;
-  for (const fill::PlannedStep& step : steps) {
-    const double volume = log_model_.volumes_added() ? step.volume - before : step.volume;
-    volumes << text(fill::number_text(volume, separator(), 3));
-    before = step.volume;
-  }
-  log_model_.set_volumes(volumes);
 }
 
 }  // namespace fillmap

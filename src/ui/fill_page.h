@@ -16,7 +16,6 @@
 #include "calibration/tank_file.h"
 #include "fill/fill_settings.h"
 #include "fill/fitted_fill.h"
-#include "fill/planner.h"
 #include "platform/qt/data_source.h"
 #include "report/fill_report.h"
 #include "store/my_dataset.h"
@@ -93,6 +92,7 @@ class FillPage : public QWidget {
   void show_outcome(const Outcome& outcome);
   void show_results(const fill::FittedFill& fitted);
   void show_notes(const fill::Fit* fit);
+  void show_next_reading();
   void draw_residuals(const fill::FittedFill& fitted);
   QStringList readout_words(double level) const;
   // The rows of the log that have been read: those before the first without a level.
@@ -103,7 +103,6 @@ class FillPage : public QWidget {
   void import_log();
   void export_log();
   void plan_fill();
-  void use_plan(const std::vector<fill::PlannedStep>& steps);
 
   QUndoStack undo_;
   FillLogModel log_model_{undo_};
@@ -125,6 +124,7 @@ class FillPage : public QWidget {
   FillLogGrid* GridLog = nullptr;
   QComboBox* VolumeKind = nullptr;
   QLabel* TextLogState = nullptr;
+  QLabel* TextNextReading = nullptr;
   QComboBox* FitChoice = nullptr;
   std::vector<std::pair<fill::Dimension, QCheckBox*>> free_boxes_;
   QLineEdit* EdLevelNoise = nullptr;

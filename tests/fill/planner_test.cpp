@@ -88,5 +88,30 @@ TEST(PlanFill, RefusesTooFewOrTooManySteps) {
   }
 }
 
+// During a fill, the plan gives only the readings still to come, as the log counts its volumes.
+TEST(PlanFill, TheStepsToLogStartAboveWhatTheLogHolds) {
+  const std::vector<PlannedStep> plan = {{10, 0.1}, {25, 0.2}, {45, 0.3}, {70, 0.4}};
+  const struct {
+    const char* name;
+    double logged;
+    bool added;
+    std::vector<double> volumes;
+  } cases[] = {
+      {"an empty log, totals", 0, false, {10, 25, 45, 70}},
+      {"an empty log, batches", 0, true, {10, 15, 20, 25}},
+      {"two readings logged, totals", 25, false, {45, 70}},
+      {"between two steps, batches from what is logged", 30, true, {15, 25}},
+      {"beyond the plan", 80, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> volumes;
+    for (const PlannedStep& step : steps_to_log(plan, c.logged, c.added))
+      volumes.push_back(step.volume);
+    EXPECT_EQ(volumes, c.volumes);
+  }
+  EXPECT_EQ(steps_to_log(plan, 25, true).front().level, 0.3);
+}
+
 }  // namespace
 }  // namespace fillmap::fill

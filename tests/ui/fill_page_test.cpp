@@ -291,6 +291,51 @@ TEST_F(FillPageTest, ABadCellIsToldBesideTheGrid) {
   EXPECT_TRUE(dialogs.log.empty());
 }
 
+// "Use plan" during a fill adds the readings still to come below the log and changes no cell of
+// a reading; Enter in the plan's window closes it without adding anything.
+TEST_F(FillPageTest, APlanNeverTouchesTheReadings) {
+  paste(measured_fill().section('\n', 0, 6));  // titles and six readings
+  log()->setData(log()->index(2, FillLogModel::exclude), Qt::Checked, Qt::CheckStateRole);
+  paste("12.5\t13", 0, FillLogModel::temperature);
+  wait_for_fit();
+  const auto cells = [this] {
+    QStringList texts;
+    for (int row = 0; row + 1 < log()->rowCount(); ++row)
+      for (int column = 0; column < FillLogModel::count; ++column)
+        if (column != FillLogModel::expected) texts << cell(row, column);
+    return texts;
+  };
+  const QStringList measured = cells();
+  const int rows = log()->rowCount() - 1;
+  const auto plan_window = [this] {
+    click("BtnPlanFill");
+    return form.findChild<QDialog*>(QStringLiteral("PlanFill"));
+  };
+
+  QDialog* plan = plan_window();
+  ASSERT_NE(plan, nullptr);
+  QTest::keyClick(plan, Qt::Key_Return);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !form.findChild<QDialog*>(QStringLiteral("PlanFill")); }));
+  EXPECT_EQ(cells(), measured);
+
+  plan = plan_window();
+  const auto* planned = plan->findChild<QTableWidget*>(QStringLiteral("PlanTable"));
+  const double logged = cell(rows - 1, FillLogModel::volume).toDouble();
+  ASSERT_GT(planned->rowCount(), 0);
+  EXPECT_GT(planned->item(0, 0)->text().toDouble(), logged);
+  QTest::mouseClick(plan->findChild<QAbstractButton*>(QStringLiteral("BtnUsePlan")),
+                    Qt::LeftButton);
+  EXPECT_EQ(cells().mid(0, measured.size()), measured);
+  ASSERT_EQ(log()->rowCount() - 1, rows + planned->rowCount());
+  EXPECT_EQ(cell(rows, FillLogModel::volume), planned->item(0, 0)->text());
+  EXPECT_TRUE(cell(rows, FillLogModel::level).isEmpty());
+  wait_for_fit();
+  // The next reading to take is told beside the grid.
+  EXPECT_THAT(text("TextNextReading").toStdString(),
+              HasSubstr("Next: row " + std::to_string(rows + 1) + " at"));
+}
+
 class FillFiles : public FillPageTest {
  protected:
   QString path(const char* name) { return folder.filePath(QString::fromLatin1(name)); }
