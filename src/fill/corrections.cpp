@@ -123,14 +123,16 @@ void check_directions(const std::vector<Reading>& readings) {
     const int level = (reading.level > before.level) - (reading.level < before.level);
     const int volume = (reading.volume > before.volume) - (reading.volume < before.volume);
     if (level * volume < 0)
-      throw FillLogError(row_name(i) + (level > 0
-                                            ? ": the level goes up while the volume goes down."
-                                            : ": the level goes down while the volume goes up."));
+      throw FillLogError(
+          row_name(i) + (level > 0 ? ": the level goes up while the volume goes down."
+                                   : ": the level goes down while the volume goes up."),
+          LogPlace{i, {}});
     const int step = level ? level : volume;
     if (step * run.direction < 0)
       throw FillLogError(row_name(i) + ": the " + (level ? "level" : "volume") +
-                         (step > 0 ? " goes up in a drain; a fill needs a run of its own."
-                                   : " goes down in a fill; a drain needs a run of its own."));
+                             (step > 0 ? " goes up in a drain; a fill needs a run of its own."
+                                       : " goes down in a fill; a drain needs a run of its own."),
+                         LogPlace{i, {}});
     if (step) run.direction = step;
     run.last = i;
   }

@@ -261,7 +261,11 @@ const std::string& LogCells::text(std::size_t row, Column column) const {
 }
 
 double LogCells::number(std::size_t row, Column column) const {
-  return number_in(text(row, column), where(row, column), decimal_separator_, log_.decimal_comma);
+  try {
+    return number_in(text(row, column), where(row, column), decimal_separator_, log_.decimal_comma);
+  } catch (const FillLogError& fault) {
+    throw FillLogError(fault.what(), LogPlace{row, column});
+  }
 }
 
 std::optional<double> LogCells::optional_number(std::size_t row, Column column) const {
@@ -276,7 +280,8 @@ bool LogCells::flag(std::size_t row, Column column) const {
 }
 
 void LogCells::refuse(std::size_t row, Column column, const std::string& problem) const {
-  throw refusal(where(row, column), text(row, column), problem);
+  throw FillLogError(refusal(where(row, column), text(row, column), problem).what(),
+                     LogPlace{row, column});
 }
 
 std::string LogCells::where(std::size_t row, Column column) const {
@@ -343,10 +348,11 @@ void check_levels_inside(std::span<const Reading> readings, double lowest, doubl
     const Reading& reading = readings[i];
     if (reading.excluded || (reading.level >= lowest && reading.level <= highest)) continue;
     throw FillLogError(row_name(i) + ": the level " +
-                       number_text(reading.level, decimal_separator, shown_decimals) +
-                       " lies outside the tank (" +
-                       number_text(lowest, decimal_separator, shown_decimals) + " to " +
-                       number_text(highest, decimal_separator, shown_decimals) + ").");
+                           number_text(reading.level, decimal_separator, shown_decimals) +
+                           " lies outside the tank (" +
+                           number_text(lowest, decimal_separator, shown_decimals) + " to " +
+                           number_text(highest, decimal_separator, shown_decimals) + ").",
+                       LogPlace{i, Column::level});
   }
 }
 

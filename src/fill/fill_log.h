@@ -23,12 +23,6 @@
 
 namespace fillmap::fill {
 
-// What is wrong with a log, as one sentence for the user.
-class FillLogError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The columns a log may have. `level` is the instrument's reading (size units, from its own
 // zero); the volume comes either as `volume`, the total since the first batch, or as `added`,
 // each batch (volume units). The rest are optional: the liquid's temperature at the meter and in
@@ -45,6 +39,26 @@ struct ColumnPositions {
   const std::optional<std::size_t>& operator[](Column column) const {
     return at[static_cast<std::size_t>(column)];
   }
+};
+
+// The row of the log a fault lies in (as an index of its rows) and, where it lies in one cell,
+// the cell's column.
+struct LogPlace {
+  std::size_t row = 0;
+  std::optional<Column> column;
+
+  bool operator==(const LogPlace&) const = default;
+};
+
+// What is wrong with a log, as one sentence for the user, and where it lies when it lies in a row.
+class FillLogError : public std::runtime_error {
+ public:
+  explicit FillLogError(const std::string& what, std::optional<LogPlace> place = std::nullopt)
+      : std::runtime_error(what), place_(place) {}
+  const std::optional<LogPlace>& place() const { return place_; }
+
+ private:
+  std::optional<LogPlace> place_;
 };
 
 // What a log may hold, so that a file from anywhere cannot exhaust the memory.

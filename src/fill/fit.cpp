@@ -8,6 +8,7 @@
 
 #include "calibration/calibration.h"
 #include "exact/exact.h"
+#include "fill/fill_log.h"
 #include "fill/fit_parts.h"
 
 namespace fillmap::fill {
@@ -39,12 +40,17 @@ std::vector<Reading> readings_to_fit(const analysis::TrueTank& nominal,
   for (std::size_t i = 0; i < readings.size(); ++i) {
     const Reading& reading = readings[i];
     if (reading.excluded) continue;
+    // A reading outside the tank is the log's fault, told at its cell.
     if (!(reading.level >= extent.lowest))
-      throw FitError(row_text(i) + ": the level " + fixed_text(reading.level) +
-                     " lies below the tank's lowest point, " + fixed_text(extent.lowest) + ".");
+      throw FillLogError(row_text(i) + ": the level " + fixed_text(reading.level) +
+                             " lies below the tank's lowest point, " + fixed_text(extent.lowest) +
+                             ".",
+                         LogPlace{i, Column::level});
     if (!(reading.level <= extent.highest))
-      throw FitError(row_text(i) + ": the level " + fixed_text(reading.level) +
-                     " lies above the tank's highest point, " + fixed_text(extent.highest) + ".");
+      throw FillLogError(row_text(i) + ": the level " + fixed_text(reading.level) +
+                             " lies above the tank's highest point, " + fixed_text(extent.highest) +
+                             ".",
+                         LogPlace{i, Column::level});
     fitted.push_back(reading);
   }
   if (fitted.size() < least_readings)

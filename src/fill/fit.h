@@ -98,8 +98,9 @@ struct Fit {
 };
 
 // Fits the readings. Refuses (FitError) fewer than 4 readings to fit, more free parameters than
-// the readings determine, a dimension the tank does not have, a level to fit outside the
-// calculated tank (the instrument's zero at its datum), and a fit that does not converge.
+// the readings determine, a dimension the tank does not have and a fit that does not converge;
+// a level to fit outside the calculated tank (the instrument's zero at its datum) is the log's
+// fault (FillLogError of fill/fill_log.h, at its cell).
 Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> readings,
              const FitSettings& settings);
 

@@ -195,6 +195,20 @@ void FillLogModel::set_notes(std::vector<RowNote> notes) {
   if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, count - 1));
 }
 
+void FillLogModel::set_fault(std::optional<fill::LogPlace> place) {
+  if (place == fault_) return;
+  fault_ = place;
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, count - 1));
+}
+
+QModelIndex FillLogModel::index_of(const fill::LogPlace& place) const {
+  const Column column = place.column.value_or(Column::level);
+  const auto found = std::find(log_order.begin(), log_order.end(),
+                               column == Column::added ? Column::volume : column);
+  const auto at = static_cast<std::size_t>(found - log_order.begin());
+  return index(static_cast<int>(place.row), found == log_order.end() ? level : grid_column_of(at));
+}
+
 void FillLogModel::edit(const QString& name, fill::FillLog after) {
   undo_.push(new Edit(*this, name, log_, std::move(after)));
 }
@@ -247,6 +261,11 @@ QVariant FillLogModel::data(const QModelIndex& index, int role) const {
     // A warm tint that reads on a light and on a dark desktop.
     if (role == Qt::BackgroundRole && !left_out) return QColor(255, 140, 0, 70);
   }
+  // The log's fault: its cell, or its whole row, in a red that reads on a light and a dark
+  // desktop.
+  if (role == Qt::BackgroundRole && fault_ && fault_->row == row &&
+      (!fault_->column || index_of(*fault_) == index))
+    return QColor(220, 40, 40, 80);
   if (role == Qt::TextAlignmentRole && index.column() != run)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (index.column() == expected)

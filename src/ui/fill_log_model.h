@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "fill/fill_log.h"
@@ -61,6 +62,10 @@ class FillLogModel : public QAbstractTableModel {
   void clear(const QModelIndexList& cells);
 
   void set_notes(std::vector<RowNote> notes);
+  // Marks where the log's fault lies, a cell or a whole row; none clears the mark.
+  void set_fault(std::optional<fill::LogPlace> place);
+  // The grid's cell of a fault's place: its cell, or its row's level.
+  QModelIndex index_of(const fill::LogPlace& place) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -87,6 +92,7 @@ class FillLogModel : public QAbstractTableModel {
   QUndoStack& undo_;
   fill::FillLog log_;
   std::vector<RowNote> notes_;
+  std::optional<fill::LogPlace> fault_;
 };
 
 }  // namespace fillmap

@@ -169,6 +169,7 @@ FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool a
     outcome.fitted = std::move(fitted);
   } catch (const fill::FillLogError& fault) {
     outcome.log_fault = text(fault.what());
+    outcome.log_fault_place = fault.place();
   } catch (const std::exception& fault) {
     // A fit or a table refused, or a tank the fit leads out of the instrument's model.
     outcome.fit_fault = text(fault.what());
@@ -281,6 +282,9 @@ void FillPage::build_log_side(QWidget* side) {
   layout->addWidget(TextNextReading);
   TextLogState = fault_label(side);
   TextLogState->setObjectName(QStringLiteral("TextLogState"));
+  TextLogState->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                        Qt::LinksAccessibleByKeyboard);
+  connect(TextLogState, &QLabel::linkActivated, this, [this] { focus_log_fault(); });
   layout->addWidget(TextLogState);
 
   // Undo and redo reach every edit of the log while the page has the focus.
@@ -459,10 +463,11 @@ void FillPage::build_results(QWidget* side) {
     pressed->setObjectName(QString::fromLatin1(name));
     connect(pressed, &QPushButton::clicked, this, [this, handler] { run_fill_handler(handler); });
     commands->addWidget(pressed);
+    return pressed;
   };
-  button("BtnCopyFitted", tr("&Copy"), [this] { copy_table(fitted_table()); });
-  button("BtnSaveFitted", tr("&Save table as\u2026"),
-         [this] { save_table_as(this, fitted_table()); });
+  BtnCopyFitted = button("BtnCopyFitted", tr("&Copy"), [this] { copy_table(fitted_table()); });
+  BtnSaveFitted = button("BtnSaveFitted", tr("&Save table as\u2026"),
+                         [this] { save_table_as(this, fitted_table()); });
   table_layout->addLayout(commands);
   tabs->addTab(table, tr("Fitted ta&ble"));
 }
@@ -485,10 +490,10 @@ void FillPage::open_fill(const std::optional<FillTexts>& fill) {
   settings_ = fill ? fill->settings : fill::SettingTexts{};
   try {
     log_model_.set_log(fill ? fill::fill_log(*fill) : fill::FillLog{});
-    show_fault(TextLogState, {});
+    show_log_fault({});
   } catch (const fill::FillLogError& fault) {
     log_model_.set_log({});
-    show_fault(TextLogState, tr("The tank file's log cannot be shown: %1").arg(text(fault.what())));
+    show_log_fault(tr("The tank file's log cannot be shown: %1").arg(text(fault.what())));
   }
   // After the log, whose change drops what is unread.
   unread_fill_ = fill;
@@ -561,7 +566,7 @@ fill::FillLog FillPage::read_rows() const {
 void FillPage::start_fit() {
   if (!nominal_) {
     shown_generation_ = generation_;
-    TextFitState->setText(tr("The fit waits for the tank: calculate it on the Input page."));
+    clear_results(tr("The fit waits for the tank: calculate it on the Input page."));
     return;
   }
   try {
@@ -570,7 +575,7 @@ void FillPage::start_fit() {
   } catch (const fill::FillLogError& fault) {
     show_fault(TextSettingsState, text(fault.what()));
     shown_generation_ = generation_;
-    TextFitState->setText(tr("The fit waits for the settings."));
+    clear_results(tr("The fit waits for the settings."));
     return;
   }
   const Spacing spacing =
@@ -592,22 +597,54 @@ void FillPage::show_outcome(const Outcome& outcome) {
   log_model_.set_notes(outcome.notes);
   const std::size_t read = read_rows().rows.size();
   const std::size_t rows = log_model_.log().rows.size();
-  show_fault(TextLogState, outcome.log_fault);
+  log_model_.set_fault(outcome.log_fault_place);
+  show_log_fault(outcome.log_fault, outcome.log_fault_place);
   if (outcome.log_fault.isEmpty() && read < rows)
-    show_fault(TextLogState, tr("%1 of %2 rows read: the fit takes the rows above row %3, the "
-                                "first without a level.")
-                                 .arg(read)
-                                 .arg(rows)
-                                 .arg(read + 1));
+    show_log_fault(tr("%1 of %2 rows read: the fit takes the rows above row %3, the "
+                      "first without a level.")
+                       .arg(read)
+                       .arg(rows)
+                       .arg(read + 1));
   show_next_reading();
-  BtnReportFill->setEnabled(outcome.fitted != nullptr);
   if (outcome.fitted) {
     fitted_ = outcome.fitted;
     show_results(*fitted_);
   } else {
-    TextFitState->setText(outcome.fit_fault.isEmpty() ? tr("No fit: the log is not ready.")
-                                                      : outcome.fit_fault);
+    clear_results(outcome.fit_fault.isEmpty() ? tr("No fit: the log is not ready.")
+                                              : outcome.fit_fault);
   }
+}
+
+// A log refused, a setting refused or no tank: no result of an earlier log stays on screen to be
+// taken for this one's.
+void FillPage::clear_results(const QString& state) {
+  fitted_.reset();
+  TextFitState->setText(state);
+  GridParameters->setRowCount(0);
+  GridParameters->hide();
+  TextResiduals->clear();
+  ChartResiduals->plot({}, {}, {}, false);
+  TextFittedZeroSpan->clear();
+  TextTableError->clear();
+  fill_store(TableFitted, {});
+  for (QWidget* command : {BtnReportFill, BtnCopyFitted, BtnSaveFitted}) command->setEnabled(false);
+}
+
+// The log's fault under the grid; where it lies in a row, a link takes the focus there.
+void FillPage::show_log_fault(const QString& fault, const std::optional<fill::LogPlace>& place) {
+  shown_fault_place_ = place;
+  if (!place) {
+    TextLogState->setTextFormat(Qt::PlainText);
+    return show_fault(TextLogState, fault);
+  }
+  TextLogState->setTextFormat(Qt::RichText);
+  // Escaped as markup, its quotes kept as they read.
+  const QString escaped = QString(fault)
+                              .replace('&', QStringLiteral("&amp;"))
+                              .replace('<', QStringLiteral("&lt;"))
+                              .replace('>', QStringLiteral("&gt;"));
+  show_fault(TextLogState, escaped + QStringLiteral(" <a href=\"cell\">") + tr("Go to the cell") +
+                               QStringLiteral("</a>"));
 }
 
 // While the fill goes on: the first row whose level is still to be read, its volume and the level
@@ -631,11 +668,18 @@ void FillPage::show_next_reading() {
   TextNextReading->hide();
 }
 
+void FillPage::focus_log_fault() {
+  if (!shown_fault_place_) return;
+  GridLog->setFocus();
+  GridLog->setCurrentIndex(log_model_.index_of(*shown_fault_place_));
+}
+
 void FillPage::show_results(const fill::FittedFill& fitted) {
   const fill::FitTexts lines =
       fill::fit_texts(fitted.corrected.corrections, fitted.fit, fitted.table, nominal_->typed);
   TextFitState->setText(text(lines.head[1][0]) +
                         (fitted.fit.verdict.empty() ? QString() : '\n' + text(fitted.fit.verdict)));
+  for (QWidget* command : {BtnReportFill, BtnCopyFitted, BtnSaveFitted}) command->setEnabled(true);
   GridParameters->setVisible(!lines.parameters.empty());
   GridParameters->setRowCount(lines.parameters.empty() ? 0 : int(lines.parameters.size()) - 1);
   GridParameters->setColumnCount(4);
@@ -739,15 +783,15 @@ void FillPage::import_log() {
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return show_fault(TextLogState, text(file_message("open", "fill log",
-                                                      QDir::toNativeSeparators(path).toStdString(),
-                                                      file.errorString().toStdString())));
+    return show_log_fault(
+        text(file_message("open", "fill log", QDir::toNativeSeparators(path).toStdString(),
+                          file.errorString().toStdString())));
   const QByteArray contents = file.readAll();
   try {
     log_model_.replace_log(fill::read_fill_log_csv(
         std::string_view(contents.constData(), static_cast<std::size_t>(contents.size()))));
   } catch (const fill::FillLogError& fault) {
-    show_fault(TextLogState, text(fault.what()));
+    show_log_fault(text(fault.what()));
   }
 }
 

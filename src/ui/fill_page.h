@@ -68,6 +68,7 @@ class FillPage : public QWidget {
     unsigned generation = 0;
     std::shared_ptr<const fill::FittedFill> fitted;
     QString log_fault;
+    std::optional<fill::LogPlace> log_fault_place;
     QString fit_fault;
     std::vector<FillLogModel::RowNote> notes;
   };
@@ -91,6 +92,9 @@ class FillPage : public QWidget {
   void start_fit();
   void show_outcome(const Outcome& outcome);
   void show_results(const fill::FittedFill& fitted);
+  void clear_results(const QString& state);
+  void show_log_fault(const QString& fault, const std::optional<fill::LogPlace>& place = {});
+  void focus_log_fault();
   void show_notes(const fill::Fit* fit);
   void show_next_reading();
   void draw_residuals(const fill::FittedFill& fitted);
@@ -119,6 +123,8 @@ class FillPage : public QWidget {
   unsigned generation_ = 0;
   unsigned shown_generation_ = 0;
   std::shared_ptr<const fill::FittedFill> fitted_;
+  // Where the log's fault told under the grid lies, for the link that goes there.
+  std::optional<fill::LogPlace> shown_fault_place_;
   QTimer* pause_ = nullptr;
 
   FillLogGrid* GridLog = nullptr;
@@ -142,6 +148,8 @@ class FillPage : public QWidget {
   QLabel* TextTableError = nullptr;
   QTableView* GridFitted = nullptr;
   QPushButton* BtnReportFill = nullptr;
+  QPushButton* BtnCopyFitted = nullptr;
+  QPushButton* BtnSaveFitted = nullptr;
   TMyDataSet TableFitted;
   TDataSource DataSourceFitted{TableFitted};
 };

@@ -40,7 +40,8 @@ FitSettings geometry_settings(std::vector<Dimension> free, double level_noise) {
   return {FitMode::geometry, std::move(free), level_noise};
 }
 
-std::string refusal(const auto& call) { return testing::complaint<FitError>(call); }
+// A fit refused, or a log refused for a reading the fit cannot take.
+std::string refusal(const auto& call) { return testing::complaint<std::runtime_error>(call); }
 
 const Parameter& parameter(const Fit& fit, const std::string& name) {
   for (const Parameter& p : fit.parameters)

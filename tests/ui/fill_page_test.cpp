@@ -336,6 +336,44 @@ TEST_F(FillPageTest, APlanNeverTouchesTheReadings) {
               HasSubstr("Next: row " + std::to_string(rows + 1) + " at"));
 }
 
+// A log refused shows no result of an earlier one: every result is cleared or greyed, and the
+// cell the message names is marked in the grid, the link under it taking the focus there.
+TEST_F(FillPageTest, ARefusedLogShowsNoOldResult) {
+  const struct {
+    const char* name;
+    QString typed;
+    int row, column;
+    const char* message;
+  } cases[] = {
+      {"not a number", "abc", 3, FillLogModel::volume, "Row 4, column \"volume\""},
+      {"a level above the tank", "9", 11, FillLogModel::level, "Row 12: the level 9.000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill_page()->open_fill(std::nullopt);
+    paste(measured_fill());
+    wait_for_fit();
+    ASSERT_TRUE(find("BtnCopyFitted")->isEnabled());
+    paste(c.typed, c.row, c.column);
+    wait_for_fit();
+    EXPECT_THAT(text("TextLogState").toStdString(), HasSubstr(c.message))
+        << text("TextFitState").toStdString();
+    for (const char* command : {"BtnReportFill", "BtnCopyFitted", "BtnSaveFitted"})
+      EXPECT_FALSE(find(command)->isEnabled()) << command;
+    EXPECT_EQ(find<QTableWidget>("GridParameters")->rowCount(), 0);
+    EXPECT_TRUE(text("TextResiduals").isEmpty());
+    EXPECT_TRUE(find<PlotView>("ChartResiduals")->series().isEmpty());
+    EXPECT_EQ(find<QTableView>("GridFitted")->model()->rowCount(), 0);
+    EXPECT_TRUE(text("TextFittedZeroSpan").isEmpty());
+    const QModelIndex named = log()->index(c.row, c.column);
+    EXPECT_TRUE(named.data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(log()->index(c.row - 1, c.column).data(Qt::BackgroundRole).isValid());
+    log_grid()->setCurrentIndex(log()->index(0, 0));
+    Q_EMIT find<QLabel>("TextLogState")->linkActivated(QStringLiteral("cell"));
+    EXPECT_EQ(log_grid()->currentIndex(), named);
+  }
+}
+
 class FillFiles : public FillPageTest {
  protected:
   QString path(const char* name) { return folder.filePath(QString::fromLatin1(name)); }
