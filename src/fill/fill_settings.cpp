@@ -2,6 +2,9 @@
 
 #include "fill/fill_settings.h"
 
+#include <charconv>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -18,6 +21,26 @@ std::optional<std::string> setting(const SettingTexts& texts, const char* name) 
   const auto found = texts.find(name);
   if (found == texts.end() || without_blanks(found->second).empty()) return std::nullopt;
   return found->second;
+}
+
+// A text read as a number and written again in another unit; a text that is not a number as it
+// is.
+std::string converted_text(const std::string& text, const std::function<double(double)>& convert,
+                           char decimal_separator) {
+  try {
+    // Twelve significant digits: the unit's factor leaves no noise in the last digits of what
+    // was typed ("0.3" inches, not "0.30000000000000004").
+    const double converted = convert(number_in(text, {}, decimal_separator, false));
+    char digits[32];
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), converted,
+                                          std::chars_format::general, 12)
+                                .ptr;
+    double tidy = 0;
+    std::from_chars(digits, end, tidy);
+    return number_text(tidy, decimal_separator);
+  } catch (const FillLogError&) {
+    return text;
+  }
 }
 
 std::string setting_name(const char* name) { return std::string("The setting \"") + name + '"'; }
@@ -89,10 +112,38 @@ FitSettings read_fit_settings(const SettingTexts& texts, const std::string& size
   if (!(fit.level_noise > 0))
     throw refusal(setting_name(level_noise_setting), *setting(texts, level_noise_setting),
                   "must be greater than 0");
+  const double largest = max_level_noise_metres / metres_per_size_unit(size_unit);
+  if (fit.level_noise > largest) {
+    const LevelUnit unit = level_unit(size_unit);
+    const auto shown = [&](double noise) {
+      return number_text(noise * unit.per_size_unit, decimal_separator, 1) + ' ' + unit.name;
+    };
+    throw FillLogError("The level noise of " + shown(fit.level_noise) + " is more than " +
+                       shown(largest) + ", more than any level instrument's: is its unit right?");
+  }
   return fit;
 }
 
 }  // namespace
+
+LevelUnit level_unit(const std::string& size_unit) {
+  return size_unit == size_units[1] ? LevelUnit{"in", 12} : LevelUnit{"mm", 1000};
+}
+
+std::string level_noise_shown(const std::string& setting, const std::string& size_unit,
+                              char decimal_separator) {
+  const double per_size_unit = level_unit(size_unit).per_size_unit;
+  return converted_text(
+      setting, [&](double noise) { return noise * per_size_unit; }, decimal_separator);
+}
+
+std::string level_noise_setting_text(const std::string& shown, const std::string& size_unit,
+                                     char decimal_separator) {
+  // Divided, so that a whole number of millimetres gives the nearest double to its metres.
+  const double per_size_unit = level_unit(size_unit).per_size_unit;
+  return converted_text(
+      shown, [&](double noise) { return noise / per_size_unit; }, decimal_separator);
+}
 
 double default_level_noise(const std::string& size_unit) {
   return 0.005 / metres_per_size_unit(size_unit);

@@ -20,10 +20,6 @@ std::string error_text(double value) {
 
 }  // namespace
 
-LevelUnit level_unit(const std::string& size_unit) {
-  return size_unit == size_units[1] ? LevelUnit{"in", 12} : LevelUnit{"mm", 1000};
-}
-
 FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
                    const FittedTable& table, const TankTexts& typed) {
   const LevelUnit unit = level_unit(typed.size);

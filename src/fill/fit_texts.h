@@ -7,17 +7,11 @@
 
 #include "calibration/table_formats.h"
 #include "calibration/tank_texts.h"
+#include "fill/fill_settings.h"
 #include "fill/fit.h"
 #include "fill/fitted_table.h"
 
 namespace fillmap::fill {
-
-// Levels in the fit's texts are small: millimetres, or inches where the size unit is feet.
-struct LevelUnit {
-  const char* name;
-  double per_size_unit;
-};
-LevelUnit level_unit(const std::string& size_unit);
 
 // The fit as lines of cells: a head of sentences, the parameters (none for the monotone fit)
 // under their titles, the log's rows with their residuals under their titles; and the sentences

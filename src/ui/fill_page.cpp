@@ -340,7 +340,16 @@ void FillPage::build_settings(QWidget* side) {
     connect_setting(field, name);
   };
   // The two numbers most fills set share a row, which leaves the log's grid the height.
-  edit(EdLevelNoise, fill::level_noise_setting, "EdLevelNoise", tr("5 mm"));
+  // The level noise is typed in the level unit, which its label names; the setting keeps it in
+  // the size unit.
+  EdLevelNoise = new QLineEdit(group);
+  EdLevelNoise->setObjectName(QStringLiteral("EdLevelNoise"));
+  EdLevelNoise->setPlaceholderText(QStringLiteral("5"));
+  connect(EdLevelNoise, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    settings_[fill::level_noise_setting] =
+        fill::level_noise_setting_text(typed.toStdString(), size_unit(), separator());
+    settings_changed();
+  });
   edit(EdMeterFactor, fill::meter_factor_setting, "EdMeterFactor", QStringLiteral("1"));
   auto* numbers = new QHBoxLayout;
   numbers->addWidget(EdLevelNoise);
@@ -348,9 +357,11 @@ void FillPage::build_settings(QWidget* side) {
   meter_label->setBuddy(EdMeterFactor);
   numbers->addWidget(meter_label);
   numbers->addWidget(EdMeterFactor);
-  auto* noise_label = new QLabel(tr("Level &noise:"), group);
-  noise_label->setBuddy(EdLevelNoise);
-  form->addRow(noise_label, numbers);
+  LbLevelNoise = new QLabel(group);
+  LbLevelNoise->setObjectName(QStringLiteral("LbLevelNoise"));
+  LbLevelNoise->setBuddy(EdLevelNoise);
+  form->addRow(LbLevelNoise, numbers);
+  show_level_noise();
 
   // The corrections are needed for few fills: folded away until asked for.
   auto* corrections = new QToolButton(group);
@@ -478,6 +489,7 @@ void FillPage::show_tank(const Calculation& nominal, const std::optional<Ends>& 
   ends_ = ends;
   shape_ = shape;
   offer_free_dimensions();
+  show_level_noise();
   changed();
 }
 
@@ -514,13 +526,27 @@ void FillPage::show_settings() {
     box->setChecked(
         free.contains(QString::fromLatin1(word_of(fill::dimension_choices, dimension))));
   const std::pair<QLineEdit*, const char*> fields[] = {
-      {EdLevelNoise, fill::level_noise_setting},
       {EdMeterFactor, fill::meter_factor_setting},
       {EdReferenceTemperature, fill::reference_temperature_setting},
       {EdLiquid, fill::liquid_setting},
       {EdShellExpansion, fill::shell_expansion_setting}};
   for (const auto& [field, name] : fields) field->setText(setting(name));
+  show_level_noise();
   changed();
+}
+
+std::string FillPage::size_unit() const {
+  return nominal_ ? nominal_->typed.size : std::string(size_units[0]);
+}
+
+// The level noise in the level unit of the tank's size unit, under a label that names it.
+void FillPage::show_level_noise() {
+  const fill::LevelUnit unit = fill::level_unit(size_unit());
+  LbLevelNoise->setText(tr("Level &noise (%1):").arg(QString::fromLatin1(unit.name)));
+  const auto found = settings_.find(fill::level_noise_setting);
+  EdLevelNoise->setText(found == settings_.end() ? QString()
+                                                 : text(fill::level_noise_shown(
+                                                       found->second, size_unit(), separator())));
 }
 
 void FillPage::settings_changed() {

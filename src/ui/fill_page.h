@@ -84,6 +84,8 @@ class FillPage : public QWidget {
   void connect_setting(QLineEdit* edit, const char* name);
   void show_settings();
   void settings_changed();
+  std::string size_unit() const;
+  void show_level_noise();
   void offer_free_dimensions();
 
   // A change of the log or the settings: the old results are marked, and a fit starts after a
@@ -133,6 +135,7 @@ class FillPage : public QWidget {
   QLabel* TextNextReading = nullptr;
   QComboBox* FitChoice = nullptr;
   std::vector<std::pair<fill::Dimension, QCheckBox*>> free_boxes_;
+  QLabel* LbLevelNoise = nullptr;
   QLineEdit* EdLevelNoise = nullptr;
   QLineEdit* EdMeterFactor = nullptr;
   QLineEdit* EdReferenceTemperature = nullptr;

@@ -81,6 +81,9 @@ TEST(FitSettingTexts, ReadTheirTextsWithDefaultsForTheMissing) {
        "angle or cone, separated by commas."},
       {{{"level_noise", "0"}}, "The setting \"level_noise\": \"0\" must be greater than 0."},
       {{{"level_noise", "-1"}}, "The setting \"level_noise\": \"-1\" must be greater than 0."},
+      {{{"level_noise", "5"}},
+       "The level noise of 5000.0 mm is more than 100.0 mm, more than any level instrument's: is "
+       "its unit right?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -88,6 +91,24 @@ TEST(FitSettingTexts, ReadTheirTextsWithDefaultsForTheMissing) {
         testing::complaint<FillLogError>([&] { read_fill_settings(c.settings, "meters", '.'); }),
         c.problem);
   }
+}
+
+// The window shows the level noise in millimetres (inches for feet) and keeps it in size units.
+TEST(LevelNoiseTexts, GoBetweenTheLevelUnitAndTheSizeUnitExactly) {
+  EXPECT_EQ(level_noise_setting_text("4", "meters", '.'), "0.004");
+  EXPECT_EQ(level_noise_shown("0.004", "meters", '.'), "4");
+  EXPECT_EQ(level_noise_setting_text("2,5", "meters", ','), "0,0025");
+  EXPECT_EQ(level_noise_shown("0.025", "feet", '.'), "0.3");
+  EXPECT_EQ(level_noise_setting_text("0.3", "feet", '.'), "0.025");
+  EXPECT_EQ(level_noise_setting_text("abc", "meters", '.'), "abc");
+  // 4 inches is within 100 mm; 5 inches is not.
+  EXPECT_NO_THROW(read_fill_settings(
+      {{"level_noise", level_noise_setting_text("3.9", "feet", '.')}}, "feet", '.'));
+  EXPECT_EQ(testing::complaint<FillLogError>([] {
+              read_fill_settings({{"level_noise", "0.4"}}, "feet", '.');
+            }),
+            "The level noise of 4.8 in is more than 3.9 in, more than any level instrument's: is "
+            "its unit right?");
 }
 
 }  // namespace

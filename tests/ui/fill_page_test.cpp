@@ -374,6 +374,23 @@ TEST_F(FillPageTest, ARefusedLogShowsNoOldResult) {
   }
 }
 
+// The level noise is typed in millimetres, as its label says; a number beyond any instrument's
+// noise is refused, not taken as metres.
+TEST_F(FillPageTest, TheLevelNoiseIsTypedInMillimetres) {
+  EXPECT_EQ(text("LbLevelNoise"), "Level &noise (mm):");
+  paste(measured_fill());
+  QTest::keyClicks(find("EdLevelNoise"), "4");
+  wait_for_fit();
+  const QList<QPointF>& band = find<PlotView>("ChartResiduals")->series().at(0).points;
+  ASSERT_FALSE(band.isEmpty());
+  EXPECT_DOUBLE_EQ(band.front().y(), -4);
+  QTest::keyClicks(find("EdLevelNoise"), "000");
+  wait_for_fit();
+  EXPECT_THAT(text("TextSettingsState").toStdString(),
+              HasSubstr("The level noise of 4000.0 mm is more than 100.0 mm"));
+  EXPECT_TRUE(find<PlotView>("ChartResiduals")->series().isEmpty());
+}
+
 class FillFiles : public FillPageTest {
  protected:
   QString path(const char* name) { return folder.filePath(QString::fromLatin1(name)); }
@@ -386,16 +403,19 @@ class FillFiles : public FillPageTest {
 // The log and the settings go into the tank file and come back from it, as typed.
 TEST_F(FillFiles, TheLogAndItsSettingsComeBackFromTheTankFile) {
   paste(measured_fill());
-  QTest::keyClicks(find("EdLevelNoise"), "0.004");
+  QTest::keyClicks(find("EdLevelNoise"), "4");  // millimetres, kept in the size unit
   dialogs.file_path = path("fill.fillmap");
   trigger("SaveTank1");
+  QFile saved(path("fill.fillmap"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("\"0.004\""));
   const QStringList rows = levels_and_volumes();
   EXPECT_FALSE(fill_page()->unsaved());
 
   fill_page()->open_fill(std::nullopt);
   trigger("OpenTank1");
   EXPECT_EQ(levels_and_volumes(), rows);
-  EXPECT_EQ(find<QLineEdit>("EdLevelNoise")->text(), "0.004");
+  EXPECT_EQ(find<QLineEdit>("EdLevelNoise")->text(), "4");
   EXPECT_FALSE(fill_page()->unsaved());
   EXPECT_THAT(dialogs.log, ElementsAre("ask save Save tank", "ask open Open tank"));
 }
