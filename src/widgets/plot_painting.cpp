@@ -1,6 +1,9 @@
 #include "widgets/plot_painting.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -53,6 +56,25 @@ void set_point_pen_and_brush(QPainter& painter, const PlotSeries& series, const 
   painter.setBrush(ring ? look.background : series.color);
 }
 
+// Draws `shape` in the painter's pen and brush, cut at `clip`, the painter's clip. Qt's SVG
+// writer leaves the clip out of its drawings, so there a shape that crosses the clip is cut here:
+// its inside and its stroke's outline, each cut to the clip, are filled in the brush and the
+// pen's colour, and a drawing shows what the chart's picture shows.
+void draw_clipped(QPainter& painter, const QPainterPath& shape, const QRectF& clip) {
+  const QPen pen = painter.pen();
+  const double reach = pen.style() == Qt::NoPen ? 0 : pen.widthF();
+  const QRectF drawn = shape.controlPointRect().adjusted(-reach, -reach, reach, reach);
+  if (painter.paintEngine()->type() != QPaintEngine::SVG || clip.contains(drawn))
+    return painter.drawPath(shape);
+  if (!clip.intersects(drawn)) return;
+  QPainterPath inside;
+  inside.addRect(clip);
+  if (painter.brush().style() != Qt::NoBrush)
+    painter.fillPath(shape.intersected(inside), painter.brush());
+  if (pen.style() != Qt::NoPen)
+    painter.fillPath(QPainterPathStroker(pen).createStroke(shape).intersected(inside), pen.brush());
+}
+
 void paint_grid_and_axes(QPainter& painter, const PlotLayout& layout, const PlotContent& content,
                          const PlotLook& look) {
   const int gap = layout.gap;
@@ -102,25 +124,34 @@ void paint_series(QPainter& painter, const PlotLayout& layout, const PlotContent
                   const PlotLook& look) {
   painter.save();
   painter.setClipRect(layout.clip);
+  const QRectF clip(layout.clip);
   for (const PlotSeries& one : content.series) {
     QPolygonF drawn;
     for (const QPointF& point : one.points)
       if (finite(point)) drawn << layout.at(point);
+    QPainterPath shape;
     switch (one.kind) {
       case PlotSeries::Kind::line:
         painter.setPen(QPen(one.color, one.size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(drawn);
+        shape.addPolygon(drawn);
+        draw_clipped(painter, shape, clip);
         break;
       case PlotSeries::Kind::area:
         painter.setPen(Qt::NoPen);
         painter.setBrush(one.color);
-        painter.drawPolygon(drawn);
+        shape.addPolygon(drawn);
+        shape.closeSubpath();
+        draw_clipped(painter, shape, clip);
         break;
       case PlotSeries::Kind::points:
       case PlotSeries::Kind::rings:
         set_point_pen_and_brush(painter, one, look);
-        for (const QPointF& point : drawn) painter.drawEllipse(point, one.size / 2, one.size / 2);
+        for (const QPointF& point : drawn) {
+          QPainterPath dot;
+          dot.addEllipse(point, one.size / 2, one.size / 2);
+          draw_clipped(painter, dot, clip);
+        }
         break;
     }
   }

@@ -148,6 +148,8 @@ bool PlotView::write(QIODevice& device, bool svg) {
   generator.setOutputDevice(&drawing);
   generator.setSize(size());
   generator.setViewBox(rect());
+  // At the screen's resolution the drawing's text is as large as the picture's.
+  generator.setResolution(logicalDpiY());
   generator.setTitle(accessibleName());
   generator.setDescription(accessibleDescription());
   {
