@@ -1,6 +1,6 @@
 #include "report/fill_report.h"
 
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QList>
 #include <QPainter>
 #include <QPointF>
@@ -16,7 +16,7 @@
 #include "report/calibration_report.h"
 #include "report/report_style.h"
 #include "store/my_dataset.h"
-#include "widgets/plot_view.h"
+#include "widgets/plot_painting.h"
 
 namespace fillmap {
 
@@ -32,137 +32,60 @@ constexpr qreal heading_height = 10.58;
 constexpr qreal line_height = 5.29;
 constexpr qreal column_header_height = 13.23;
 
-// The residual chart's readings: level across (size units), residual in level up (millimetres
-// or inches), those left out of the fit apart; and the band of the level noise around none.
+// The residual chart: the readings' residuals in level (millimetres or inches) against their
+// levels (size units), those left out of the fit hollow, over the shaded band of the level noise
+// around none and the line of none, across round ticks over the levels read. Its points' and
+// lines' sizes are in millimetres.
 struct ResidualChart {
-  QList<QPointF> fitted;
-  QList<QPointF> excluded;
+  PlotContent plot;
   double noise = 0;
   QString unit;  // of the residuals and the noise
-  QString level_title;
-  QString residual_title;
 };
 
 ResidualChart residual_chart(const FillReportContent& content) {
   const TankTexts& typed = content.table.table.typed;
   const fill::LevelUnit unit = fill::level_unit(typed.size);
-  ResidualChart chart;
+  QList<QPointF> fitted, excluded;
+  double left = std::numeric_limits<double>::infinity(), right = -left;
   for (const fill::FittedRow& row : content.fit.rows) {
     // A reading beyond the monotone fit's curve has no residual to show.
     if (!std::isfinite(row.residual_level)) continue;
-    (row.excluded ? chart.excluded : chart.fitted)
-        .append({row.level, row.residual_level * unit.per_size_unit});
+    (row.excluded ? excluded : fitted).append({row.level, row.residual_level * unit.per_size_unit});
+    left = std::min(left, row.level);
+    right = std::max(right, row.level);
   }
+  const AxisTicks levels = round_ticks(left, right);
+  const double low = levels.first, high = levels.last;
+  ResidualChart chart;
   chart.noise = content.level_noise * unit.per_size_unit;
   chart.unit = QLatin1String(unit.name);
-  chart.level_title = text_of(level_title(typed.size));
-  chart.residual_title = QStringLiteral("Residual (%1)").arg(chart.unit);
+  const double noise = chart.noise;
+  using Kind = PlotSeries::Kind;
+  // A see-through grey, so that the grid shows through the band.
+  chart.plot.series = {{"level noise",
+                        Kind::area,
+                        QColor(0, 0, 0, 36),
+                        0,
+                        {{low, -noise}, {high, -noise}, {high, noise}, {low, noise}}},
+                       {"no residual", Kind::line, Qt::black, 0.25, {{low, 0}, {high, 0}}},
+                       {"readings", Kind::points, Qt::black, 1.8, fitted},
+                       {"left out", Kind::rings, Qt::black, 1.8, excluded}};
+  chart.plot.input_title = text_of(level_title(typed.size));
+  chart.plot.value_title = QStringLiteral("Residual (%1)").arg(chart.unit);
+  chart.plot.inputs = {low, high};
   return chart;
 }
 
-// Where a chart's values fall: round ticks over every reading, and up over the noise band too.
-struct ChartAxes {
-  AxisTicks across;
-  AxisTicks up;
-};
-
-ChartAxes chart_axes(const ResidualChart& chart) {
-  double left = std::numeric_limits<double>::infinity(), right = -left;
-  double low = -chart.noise, high = chart.noise;
-  for (const QList<QPointF>* points : {&chart.fitted, &chart.excluded})
-    for (const QPointF& point : *points) {
-      left = std::min(left, point.x());
-      right = std::max(right, point.x());
-      low = std::min(low, point.y());
-      high = std::max(high, point.y());
-    }
-  return {round_ticks(left, right), round_ticks(low, high)};
-}
-
-// The values of the ticks from the first to the last.
-QList<double> tick_values(const AxisTicks& ticks) {
-  QList<double> values;
-  const long count = std::lround((ticks.last - ticks.first) / ticks.step);
-  for (long i = 0; i <= count; ++i)
-    values.append(ticks.first + static_cast<double>(i) * ticks.step);
-  return values;
-}
-
-QString tick_text(double value, const AxisTicks& ticks) {
-  if (std::abs(value) < ticks.step * 1e-9) value = 0;  // never "-0.0"
-  return QString::number(value, 'f', ticks.decimals)
-      .replace(u'.', QChar::fromLatin1(format_settings().decimal_separator));
-}
-
-// Draws the chart into `box`: the readings as dots, those left out of the fit hollow, over the
-// shaded band of the level noise, the axes titled and ticked in the painter's font.
-void paint_residual_chart(QPainter& painter, const QRectF& box, qreal mm,
-                          const ResidualChart& chart) {
-  const ChartAxes axes = chart_axes(chart);
-  const QFontMetricsF metrics(painter.font(), painter.device());
-  qreal widest_tick = 0;
-  for (const double value : tick_values(axes.up))
-    widest_tick = std::max(widest_tick, metrics.horizontalAdvance(tick_text(value, axes.up)));
-  const qreal line = metrics.lineSpacing();
-  const QRectF plot = box.adjusted(line + widest_tick + 3 * mm, line / 2, -2 * mm, -2 * line - mm);
-  const auto x_of = [&](double level) {
-    return plot.left() +
-           (level - axes.across.first) / (axes.across.last - axes.across.first) * plot.width();
-  };
-  const auto y_of = [&](double residual) {
-    return plot.bottom() -
-           (residual - axes.up.first) / (axes.up.last - axes.up.first) * plot.height();
-  };
-
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(
-      QRectF(QPointF(plot.left(), y_of(chart.noise)), QPointF(plot.right(), y_of(-chart.noise))),
-      QColor(220, 220, 220));
-  painter.setPen(QPen(QColor(160, 160, 160), 0.1 * mm));
-  for (const double value : tick_values(axes.across)) {
-    const qreal x = x_of(value);
-    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    const QString label = tick_text(value, axes.across);
-    painter.save();
-    painter.setPen(Qt::black);
-    painter.drawText(
-        QPointF(x - metrics.horizontalAdvance(label) / 2, plot.bottom() + mm + metrics.ascent()),
-        label);
-    painter.restore();
-  }
-  for (const double value : tick_values(axes.up)) {
-    const qreal y = y_of(value);
-    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    const QString label = tick_text(value, axes.up);
-    painter.save();
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(plot.left() - mm - metrics.horizontalAdvance(label),
-                             y + metrics.ascent() / 2 - metrics.descent() / 2),
-                     label);
-    painter.restore();
-  }
-  painter.setPen(QPen(Qt::black, 0.25 * mm));
-  painter.drawLine(QPointF(plot.left(), y_of(0)), QPointF(plot.right(), y_of(0)));
-  painter.drawRect(plot);
-
-  const qreal radius = 0.7 * mm;
-  painter.setClipRect(plot);
-  painter.setPen(QPen(Qt::black, 0.2 * mm));
-  for (const auto& [points, fill] : {std::pair(&chart.fitted, QColor(Qt::black)),
-                                     std::pair(&chart.excluded, QColor(Qt::white))}) {
-    painter.setBrush(fill);
-    for (const QPointF& point : *points)
-      painter.drawEllipse(QPointF(x_of(point.x()), y_of(point.y())), radius, radius);
-  }
-  painter.setClipping(false);
-
-  painter.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(chart.level_title) / 2,
-                           box.bottom() - metrics.descent()),
-                   chart.level_title);
-  painter.translate(box.left() + metrics.ascent(), plot.center().y());
-  painter.rotate(-90);
-  painter.drawText(QPointF(-metrics.horizontalAdvance(chart.residual_title) / 2, 0),
-                   chart.residual_title);
+// Paints the chart into `box` in black on white and the painter's font, its gaps and thin lines
+// as wide as on a screen of 96 dots an inch.
+void paint_residual_chart(QPainter& painter, const QRectF& box, qreal dots_per_mm,
+                          PlotContent plot) {
+  for (PlotSeries& series : plot.series) series.size *= dots_per_mm;
+  const PlotLook look{Qt::black, Qt::white, QChar::fromLatin1(format_settings().decimal_separator),
+                      dots_per_mm * 25.4 / 96};
+  const QFontMetrics metrics(painter.font(), painter.device());
+  if (const auto layout = plot_layout(plot, look, metrics, box.toRect()))
+    paint_plot(painter, *layout, plot, look);
 }
 
 QStringList texts_of(const std::vector<std::string>& texts) {
@@ -282,12 +205,13 @@ void FillReportParts::add_chart(const FillReportContent& content) {
   const ResidualChart chart = residual_chart(content);
   ReportBand* picture = band(95);
   picture->elements = {
-      add<ReportLabel>(chart.residual_title + " against " + chart.level_title, at_left(3.70, 6.35),
-                       arial(12, bold)),
-      add<ReportPicture>(in_box(0, 11, band_width, 76, Qt::AlignLeft, false), arial(9),
-                         [chart](QPainter& painter, const QRectF& box, qreal dots_per_mm) {
-                           paint_residual_chart(painter, box, dots_per_mm, chart);
-                         }),
+      add<ReportLabel>(chart.plot.value_title + " against " + chart.plot.input_title,
+                       at_left(3.70, 6.35), arial(12, bold)),
+      add<ReportPicture>(
+          in_box(0, 11, band_width, 76, Qt::AlignLeft, false), arial(9),
+          [plot = chart.plot](QPainter& painter, const QRectF& box, qreal dots_per_mm) {
+            paint_residual_chart(painter, box, dots_per_mm, plot);
+          }),
       add<ReportLabel>(QStringLiteral("Hollow: readings left out of the fit. Shaded: the level "
                                       "noise, %1 %2 either side of no residual.")
                            .arg(text_of(FloatToStrF(chart.noise, shown_digits, 1)), chart.unit),

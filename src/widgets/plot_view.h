@@ -1,14 +1,14 @@
 #pragma once
 // A chart that draws itself: lines, points and shaded areas over an Input, the normalized one
 // from 0 to 1 unless the owner gives another range, the values
-// up on round-number ticks, both axes titled and, when asked, a legend below. It can be copied
+// up on round-number ticks, both axes titled and, when asked, a legend below, painted as a
+// printed report paints its charts (widgets/plot_painting.h). It can be copied
 // as a picture and written as PNG or SVG. The user reads values off it with a readout that
 // follows the pointer or the keys, and zooms into it. It shows what it
 // is given and nothing more, so the program needs no charting library, which would be loaded at
 // every start for a page most starts never show.
 
 #include <QChar>
-#include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -17,39 +17,13 @@
 #include <functional>
 #include <optional>
 
+#include "widgets/plot_painting.h"
+
 class QIODevice;
 class QImage;
 class QPainter;
 
 namespace fillmap {
-
-// Ticks on round numbers (1, 2, 2.5 or 5 times a power of ten apart) from `first` to `last`,
-// taking in a range from low to high in about five steps.
-struct AxisTicks {
-  double first = 0;
-  double last = 1;
-  double step = 0.2;
-  int decimals = 1;  // the digits after the decimal separator that tell the ticks apart
-};
-AxisTicks round_ticks(double low, double high);
-
-// A stretch of an axis, from `low` to `high`.
-struct AxisRange {
-  double low = 0;
-  double high = 1;
-  bool operator==(const AxisRange&) const = default;
-};
-
-struct PlotSeries {
-  // A line through the points; each point a dot, or a ring for points that count less; an area
-  // shaded inside the polygon of the points, which the readout passes over.
-  enum class Kind { line, points, rings, area };
-  QString name;
-  Kind kind = Kind::line;
-  QColor color;
-  double size = 2;  // a line's width, a point's diameter
-  QList<QPointF> points;
-};
 
 class PlotView : public QWidget {
   Q_OBJECT
@@ -62,7 +36,7 @@ class PlotView : public QWidget {
   // `legend` is set.
   void plot(QList<PlotSeries> series, const QString& input_title, const QString& value_title,
             bool legend, AxisRange inputs = {});
-  const QList<PlotSeries>& series() const { return series_; }
+  const QList<PlotSeries>& series() const { return content_.series; }
   // The character between a tick's whole number and its decimals, "." unless the owner says.
   QChar decimalPoint() const { return decimal_point_; }
   void setDecimalPoint(QChar point);
@@ -126,15 +100,12 @@ class PlotView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  struct Layout;
-  // None when the widget is too small for a plot area.
-  std::optional<Layout> layout() const;
-  AxisTicks whole_value_ticks() const;
-  void paint_grid_and_axes(QPainter& painter, const Layout& layout) const;
-  void paint_series(QPainter& painter, const Layout& layout) const;
-  void paint_legend(QPainter& painter) const;
-  void paint_readout(QPainter& painter, const Layout& layout) const;
-  void paint_readout_box(QPainter& painter, const QRect& area, double x) const;
+  // The chart in the widget's palette and font, at its size; none when the widget is too small
+  // for a plot area.
+  PlotLook look() const;
+  std::optional<PlotLayout> layout() const;
+  void paint_readout(QPainter& painter, const PlotLayout& layout) const;
+  void paint_readout_box(QPainter& painter, const PlotLayout& layout, double x) const;
   void paint_rubber_band(QPainter& painter) const;
   // The chart's picture for a copy or a file.
   QImage picture();
@@ -152,23 +123,15 @@ class PlotView : public QWidget {
   bool zoom_by_key(const QKeyEvent& key);
   void zoom_to(const AxisRange& inputs, const AxisRange& values);
   void zoom_around(const QPointF& fixed, double factor);
-  void zoom_to_dragged(const Layout& layout);
+  void zoom_to_dragged(const PlotLayout& layout);
 
-  QList<PlotSeries> series_;
-  QString input_title_;
-  QString value_title_;
-  bool legend_ = false;
+  PlotContent content_;
   QChar decimal_point_ = u'.';
 
   std::function<QStringList(double input)> readout_text_;
-  AxisRange inputs_;                 // the whole Input
   std::optional<int> readout_step_;  // in thousandths of the whole Input from its low end
   MovedBy readout_moved_by_ = MovedBy::owner;
-  struct Zoom {
-    AxisRange inputs;
-    AxisRange values;
-  };
-  std::optional<Zoom> zoom_;
+  std::optional<PlotZoom> zoom_;
   std::optional<QPoint> drag_from_;  // where the left button went down on the plot
   QPoint drag_to_;
   bool exporting_ = false;  // while a copy or a file is drawn

@@ -12,6 +12,8 @@
 
 #include "fill/fit_texts.h"
 #include "pdf_text.h"
+#include "platform/conversions.h"
+#include "platform/scope_exit.h"
 #include "synthetic_fill_report.h"
 
 namespace fillmap::testing {
@@ -140,6 +142,55 @@ TEST_F(FillReportTest, SaysWhatTheFitAndTheTableSay) {
   }
   // The reading left out of the fit, and no other.
   EXPECT_EQ(pdf.find("yes").size(), 1u);
+}
+
+// The residual chart stands between its heading and its note: the levels' ticks, from the empty
+// tank to the full one, in a row under the plot and over the level's title, and the residuals'
+// in a column left of it, the ticks in the decimal separator of the table's figures.
+TEST_F(FillReportTest, TicksTheResidualChartBetweenItsHeadingAndItsNote) {
+  const ScopeExit restore([saved = format_settings()] { format_settings() = saved; });
+  for (const char separator : {'.', ','}) {
+    SCOPED_TRACE(separator);
+    format_settings().decimal_separator = separator;
+    const PdfText pdf = print(synthetic_fill_report(nominal, 30));
+    const std::vector<QRectF> heading = pdf.find("Residual (mm) against Level (meters)");
+    const std::vector<QRectF> note = pdf.find("Hollow: readings left out of the fit.");
+    ASSERT_EQ(heading.size(), 1u);
+    ASSERT_EQ(note.size(), 1u);
+    const std::size_t first = phrase_at(pdf, "Residual (mm) against");
+    const int page = pdf.words[first].page;
+    // The words between the heading's and the note's on their page.
+    std::vector<PdfWord> chart;
+    for (const PdfWord& word : pdf.words)
+      if (word.page == page && word.box.top() > heading[0].bottom() &&
+          word.box.bottom() < note[0].top())
+        chart.push_back(word);
+    const auto one = [&](const QString& text) {
+      std::vector<QRectF> boxes;
+      for (const PdfWord& word : chart)
+        if (word.text == text) boxes.push_back(word.box);
+      EXPECT_EQ(boxes.size(), 1u) << text.toStdString();
+      return boxes.empty() ? QRectF() : boxes[0];
+    };
+    const QRectF title = one("(meters)");
+    QRectF previous;
+    for (const char* level : {"0.0", "0.5", "1.0", "1.5", "2.0"}) {
+      const QRectF tick = one(QString::fromLatin1(level).replace('.', separator));
+      EXPECT_LT(tick.bottom(), title.top()) << level;
+      if (!previous.isNull()) {
+        EXPECT_NEAR(tick.top(), previous.top(), 0.1) << level;
+        EXPECT_GT(tick.left(), previous.right() + 20) << level;
+      }
+      previous = tick;
+    }
+    const QRectF zero = one("0");
+    const QRectF low = one("-2");
+    EXPECT_NEAR(zero.right(), low.right(), 0.1);
+    EXPECT_LT(zero.bottom(), low.top());
+    // The first level's tick is centred under the plot's left edge.
+    EXPECT_LT(zero.right(), one(QStringLiteral("0.0").replace('.', separator)).center().x())
+        << "left of the plot";
+  }
 }
 
 }  // namespace

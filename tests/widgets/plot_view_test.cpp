@@ -15,11 +15,14 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtPlugin>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -179,6 +182,18 @@ class Readout : public ::testing::Test {
     png.open(QIODevice::WriteOnly);
     EXPECT_TRUE(chart.write(png, false));
     return QImage::fromData(png.data(), "PNG");
+  }
+  // The chart's SVG drawing as a renderer shows it at the chart's size.
+  QImage drawn() {
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(chart.write(svg, true));
+    QSvgRenderer renderer(svg.data());
+    QImage image(chart.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
   }
   PlotView chart;
 };
@@ -412,6 +427,41 @@ TEST_F(Readout, TheWheelAndTheKeysZoomAroundThePointer) {
   EXPECT_NEAR((0.75 - inputs.low) / (inputs.high - inputs.low), 0.75, 1e-12);
   QTest::keyClick(&chart, Qt::Key_Minus);
   EXPECT_FALSE(chart.zoomed());
+}
+
+// A zoomed chart's series are cut at the plot's edge in its drawing as in its picture: nothing of
+// their colours stands over the axes' labels and titles, and the drawing looks as the picture
+// does, give or take the smoothing of the text's and the shapes' edges. Only the series are
+// coloured, the axes grey.
+TEST_F(Readout, IsCutAtThePlotsEdgeInItsDrawingAsInItsPicture) {
+  chart.plot(
+      {{"Band", PlotSeries::Kind::area, Qt::green, 1, {{0, 0.2}, {1, 0.2}, {1, 0.45}, {0, 0.45}}},
+       {"Line", PlotSeries::Kind::line, Qt::blue, 4, {{0, 0}, {1, 1}}},
+       {"Dots", PlotSeries::Kind::points, Qt::red, 12, {{0.35, 0.3}, {0.5, 0.55}}},
+       {"Rings", PlotSeries::Kind::rings, Qt::red, 12, {{0.6, 0.6}, {0.65, 0.45}}}},
+      "Input", "Output", false);
+  drag(pixel(0.35, 0.6), pixel(0.65, 0.3));  // a dot and two rings on the edges
+  ASSERT_TRUE(chart.zoomed());
+  const QRect area = chart.plotArea();
+  const QImage picture = written();
+  const QImage drawing = drawn();
+  const auto coloured = [](const QColor& color) { return color.hsvSaturation() > 60; };
+  int in_colour = 0, unlike = 0;
+  for (int y = 0; y < chart.height(); ++y) {
+    for (int x = 0; x < chart.width(); ++x) {
+      const QColor pictured = picture.pixelColor(x, y), drawn_there = drawing.pixelColor(x, y);
+      if (!area.contains(x, y)) {
+        ASSERT_FALSE(coloured(pictured)) << "picture at " << x << ", " << y;
+        ASSERT_FALSE(coloured(drawn_there)) << "drawing at " << x << ", " << y;
+      }
+      in_colour += coloured(pictured);
+      unlike += std::max({std::abs(pictured.red() - drawn_there.red()),
+                          std::abs(pictured.green() - drawn_there.green()),
+                          std::abs(pictured.blue() - drawn_there.blue())}) > 64;
+    }
+  }
+  EXPECT_GT(in_colour, area.width() * area.height() / 4);
+  EXPECT_LT(unlike, chart.width() * chart.height() / 100);
 }
 
 // The chart leaves the window as the user sees it, zoomed, but without the readout.
