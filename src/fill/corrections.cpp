@@ -60,13 +60,18 @@ std::optional<double> temperature(const LogCells& cells, std::size_t row, Column
   return celsius;
 }
 
-LoggedRow logged_row(const LogCells& cells, std::size_t row, bool water, char separator) {
+// A row whose Run is empty (or blank) belongs to the run above it, so that rows logged under a
+// labelled one, by hand or by a logger that writes the label once, stay in that fill or drain;
+// the first row's empty Run is the unnamed run.
+LoggedRow logged_row(const LogCells& cells, std::size_t row, const std::string& run_above,
+                     bool water, char separator) {
+  const std::string& run = cells.text(row, Column::run);
   return {cells.number(row, Column::level),
           cells.number(row, cells.has(Column::volume) ? Column::volume : Column::added),
           temperature(cells, row, Column::temperature, water, separator),
           temperature(cells, row, Column::tank_temperature, water, separator),
           cells.flag(row, Column::exclude),
-          cells.text(row, Column::run)};
+          without_blanks(run).empty() ? run_above : run};
 }
 
 // The volume a metered batch takes up in the tank.
@@ -190,7 +195,8 @@ CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char 
   const LogCells cells(log, decimal_separator);
   std::vector<LoggedRow> rows;
   for (std::size_t row = 0; row < cells.rows(); ++row)
-    rows.push_back(logged_row(cells, row, corrections.liquid == Liquid::water, decimal_separator));
+    rows.push_back(logged_row(cells, row, row ? rows.back().run : std::string(),
+                              corrections.liquid == Liquid::water, decimal_separator));
 
   Tally tally;
   const std::vector<double> volumes =

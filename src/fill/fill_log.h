@@ -27,7 +27,8 @@ namespace fillmap::fill {
 // zero); the volume comes either as `volume`, the total since the first batch, or as `added`,
 // each batch (volume units). The rest are optional: the liquid's temperature at the meter and in
 // the tank (degrees C), `exclude` (1 leaves the row out of the fit; 0 or empty keeps it) and
-// `run` (the label of one fill or drain among several in the log).
+// `run` (the label of one fill or drain among several in the log; empty, the row belongs to the
+// run of the row above it, and the first row's empty run is the unnamed one).
 enum class Column { level, volume, added, temperature, tank_temperature, exclude, run };
 inline constexpr std::array<const char*, 7> column_names = {
     "level", "volume", "added", "temperature", "tank_temperature", "exclude", "run"};

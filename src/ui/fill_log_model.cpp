@@ -66,6 +66,18 @@ std::optional<std::size_t> place_of_title(const QString& title) {
   return std::nullopt;
 }
 
+// A row that an edit adds below the log, before the edit writes its own cells into it: the run
+// and the temperatures of the row above, since a fill is read row after row at much the same
+// temperatures and the run is seen to go on.
+std::vector<std::string> added_row(const fill::FillLog& log) {
+  std::vector<std::string> row(log_order.size());
+  if (!log.rows.empty())
+    for (const int column :
+         {FillLogModel::temperature, FillLogModel::tank_temperature, FillLogModel::run})
+      row[*log_place(column)] = log.rows.back()[*log_place(column)];
+  return row;
+}
+
 QStringList pasted_lines(const QString& text) {
   QStringList lines = QString(text).remove('\r').split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -234,8 +246,7 @@ void FillLogModel::show_log(fill::FillLog log) {
 }
 
 std::string& FillLogModel::cell(fill::FillLog& log, int row, int column) {
-  const auto rows = static_cast<std::size_t>(row) + 1;
-  if (log.rows.size() < rows) log.rows.resize(rows, std::vector<std::string>(log_order.size()));
+  while (log.rows.size() <= static_cast<std::size_t>(row)) log.rows.push_back(added_row(log));
   return log.rows[static_cast<std::size_t>(row)][*log_place(column)];
 }
 

@@ -86,7 +86,8 @@ class FillLogModel : public QAbstractTableModel {
   void edit(const QString& name, fill::FillLog after);
   // Shows `log` in place of the one shown; the rows only ever come and go at the end.
   void show_log(fill::FillLog log);
-  // The cell of the log that a grid cell shows, growing the log to hold its row.
+  // The cell of the log that a grid cell shows, growing the log to hold its row: each row added
+  // takes the run and the temperatures of the one above, for the edit to write over.
   static std::string& cell(fill::FillLog& log, int row, int column);
 
   QUndoStack& undo_;

@@ -221,6 +221,60 @@ TEST(CorrectedLog, RefusesRowsTheFitsCannotTakeNamingThem) {
   }
 }
 
+// A row without a run label belongs to the run above it, so that a batch the wrong way is refused
+// at its own row and not taken as the first of a run of its own.
+TEST(CorrectedLog, ARowWithoutARunLabelContinuesTheRunAbove) {
+  struct Case {
+    Rows rows;  // level, added, run
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{{"0.1", "0", "A"}, {"0.2", "100", "A"}, {"0.3", "100", "A"}, {"0.35", "-50", ""}},
+       "Row 4: the level goes up while the volume goes down."},
+      {{{"0.1", "0", "A"}, {"0.2", "100", "A"}, {"0.3", "100", " "}, {"0.3", "-50", ""}},
+       "Row 4: the volume goes down in a fill; a drain needs a run of its own."},
+      {{{"0.1", "0", "A"},
+        {"0.2", "100", ""},
+        {"0.3", "100", ""},
+        {"0.25", "-50", "B"},
+        {"0.2", "-50", ""},
+        {"0.25", "50", ""}},
+       "Row 6: the level goes up in a drain; a fill needs a run of its own."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_EQ(complaint(FillLog{{"level", "added", "run"}, c.rows, false}), c.problem);
+  }
+}
+
+// A log of totals keeps each run's first total as given, whether the rows under it repeat its
+// label or leave it empty.
+TEST(CorrectedLog, TotalsCountFromTheFirstOfEachRunLabelledOrContinued) {
+  struct Case {
+    std::vector<std::string> runs;  // for the rows of levels 0.1, 0.2, 0.3, 0.3, 0.2, 0.1
+    std::vector<std::string> read;
+  };
+  const Case cases[] = {
+      {{"A", "", "", "B", "", ""}, {"A", "A", "A", "B", "B", "B"}},
+      {{"A", "A", "A", "B", "B", "B"}, {"A", "A", "A", "B", "B", "B"}},
+      {{"", "", " ", "B", "", ""}, {"", "", "", "B", "B", "B"}},
+  };
+  const Rows levels_and_totals = {{"0.1", "5"},   {"0.2", "105"}, {"0.3", "205"},
+                                  {"0.3", "205"}, {"0.2", "105"}, {"0.1", "5"}};
+  Corrections corrections;
+  corrections.meter_factor = 1.01;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.runs));
+    FillLog log{{"level", "volume", "run"}, levels_and_totals, false};
+    for (std::size_t i = 0; i < log.rows.size(); ++i) log.rows[i].push_back(c.runs[i]);
+    const CorrectedLog result = corrected(log, corrections, '.');
+    expect_volumes(result, {5, 106, 207, 205, 104, 3});
+    std::vector<std::string> read;
+    for (const Reading& reading : result.readings) read.push_back(reading.run);
+    EXPECT_EQ(read, c.read);
+  }
+}
+
 TEST(CorrectedLog, ATemperatureOfAnyLiquidLiesBetweenMinus50And150Degrees) {
   const FillLog log{
       {"level", "volume", "temperature"},

@@ -524,5 +524,56 @@ TEST_F(FillFiles, NoFaultLeftPendingElsewhereReachesTheFill) {
   }
 }
 
+// A row typed or pasted below the last takes the run and the temperatures of the row above where
+// the edit gives none, in the one edit that adds it; the rows already there, and the empty cells
+// a paste gives, are left as they are. A batch the wrong way typed below a run is refused as the
+// run's, at once.
+TEST_F(FillPageTest, ARowAddedBelowTakesTheRunAndTemperaturesOfTheRowAbove) {
+  paste(
+      "level\tadded\ttemperature\ttank_temperature\trun\n"
+      "0.5\t0\t19\t14\tA\n0.6\t100\t\t\t\n0.7\t100\t20\t15\tA\n");
+  const auto type = [this](int row, int column, const char* text) {
+    const QModelIndex at = log()->index(row, column);
+    log_grid()->setFocus();
+    log_grid()->setCurrentIndex(at);
+    QTest::keyClick(log_grid(), text[0]);  // starts the cell's editor, which takes the rest
+    QWidget* editor = log_grid()->indexWidget(at);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QString::fromLatin1(text + 1));
+    QTest::keyClick(editor, Qt::Key_Return);  // commits when the events are next processed
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log_grid()->indexWidget(at); }));
+  };
+  const auto proposed = [this](int row) {
+    return QStringList{cell(row, FillLogModel::temperature),
+                       cell(row, FillLogModel::tank_temperature), cell(row, FillLogModel::run)};
+  };
+  const QStringList as_above{"20", "15", "A"};
+
+  type(3, FillLogModel::level, "0.8");
+  type(3, FillLogModel::volume, "-50");
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 0", "0.6 100", "0.7 100", "0.8 -50"}));
+  EXPECT_EQ(proposed(3), as_above);
+  EXPECT_EQ(proposed(1), QStringList({"", "", ""}));
+  wait_for_fit();
+  EXPECT_THAT(find<QLabel>("TextLogState")->text().toStdString(),
+              HasSubstr("Row 4: the level goes up while the volume goes down."));
+
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 0", "0.6 100", "0.7 100", "0.8 "}));
+  EXPECT_EQ(proposed(3), as_above);
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 0", "0.6 100", "0.7 100"}));
+  EXPECT_EQ(proposed(3), QStringList({"", "", ""}));
+
+  // A pasted cell is kept, and each row pasted below takes the row above as the paste left it.
+  paste("0.8\t50\t21\n0.9\t50", 2, FillLogModel::level);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 0", "0.6 100", "0.8 50", "0.9 50"}));
+  EXPECT_EQ(proposed(2), QStringList({"21", "15", "A"}));
+  EXPECT_EQ(proposed(3), QStringList({"21", "15", "A"}));
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 0", "0.6 100", "0.7 100"}));
+  EXPECT_EQ(proposed(3), QStringList({"", "", ""}));
+}
+
 }  // namespace
 }  // namespace fillmap::testing
