@@ -228,6 +228,7 @@ FillPage::FillPage(QWidget* parent) : QWidget(parent) {
   pause_->setSingleShot(true);
   pause_->setInterval(typing_pause_ms);
   connect(pause_, &QTimer::timeout, this, [this] { run_fill_handler([this] { start_fit(); }); });
+  connect(&undo_, &QUndoStack::cleanChanged, this, &FillPage::unsavedChanged);
   connect(&log_model_, &FillLogModel::logChanged, this, [this] {
     unread_fill_.reset();
     VolumeKind->setCurrentIndex(log_model_.volumes_added() ? 1 : 0);
@@ -509,9 +510,8 @@ void FillPage::open_fill(const std::optional<FillTexts>& fill) {
   }
   // After the log, whose change drops what is unread.
   unread_fill_ = fill;
-  undo_.setClean();
-  settings_saved_ = true;
   show_settings();
+  mark_saved();
 }
 
 void FillPage::show_settings() {
@@ -551,25 +551,33 @@ void FillPage::show_level_noise() {
 
 void FillPage::settings_changed() {
   unread_fill_.reset();
-  settings_saved_ = false;
+  Q_EMIT unsavedChanged();
   changed();
+}
+
+fill::SettingTexts FillPage::given_settings() const {
+  fill::SettingTexts settings;
+  for (const auto& [name, value] : settings_)
+    if (!fill::without_blanks(value).empty()) settings[name] = value;
+  return settings;
 }
 
 std::optional<FillTexts> FillPage::fill() const {
   if (unread_fill_) return unread_fill_;
   const fill::FillLog& log = log_model_.log();
-  fill::SettingTexts settings;
-  for (const auto& [name, value] : settings_)
-    if (!fill::without_blanks(value).empty()) settings[name] = value;
+  fill::SettingTexts settings = given_settings();
   if (log.rows.empty() && settings.empty()) return std::nullopt;
-  return fill::fill_texts(log, settings);
+  return fill::fill_texts(log, std::move(settings));
 }
 
-bool FillPage::unsaved() const { return !undo_.isClean() || !settings_saved_; }
+// Unsaved while the log is not at the undo stack's clean state or a setting differs from the
+// saved one: an edit undone, or a setting typed back, is nothing to save.
+bool FillPage::unsaved() const { return !undo_.isClean() || given_settings() != saved_settings_; }
 
 void FillPage::mark_saved() {
   undo_.setClean();
-  settings_saved_ = true;
+  saved_settings_ = given_settings();
+  Q_EMIT unsavedChanged();
 }
 
 bool FillPage::updating() const { return shown_generation_ != generation_; }
@@ -804,6 +812,9 @@ void FillPage::paste() {
 }
 
 void FillPage::import_log() {
+  if (!log_model_.log().rows.empty() &&
+      !dialogs().confirm(this, tr("Replace the log shown with the imported one?"), tr("&Replace")))
+    return;
   const QString path =
       dialogs().open_file_name(this, tr("Import fill log"), QStringLiteral("CSV files (*.csv)"));
   if (path.isEmpty()) return;

@@ -76,6 +76,8 @@ class FillPage : public QWidget {
  Q_SIGNALS:
   // The user asked for the fill report.
   void reportRequested();
+  // The log or a setting changed, was saved or opened: unsaved() may have changed.
+  void unsavedChanged();
 
  private:
   void build_log_side(QWidget* side);
@@ -84,6 +86,8 @@ class FillPage : public QWidget {
   void connect_setting(QLineEdit* edit, const char* name);
   void show_settings();
   void settings_changed();
+  // The settings that are given: those not blank.
+  fill::SettingTexts given_settings() const;
   std::string size_unit() const;
   void show_level_noise();
   void offer_free_dimensions();
@@ -115,8 +119,8 @@ class FillPage : public QWidget {
   fill::SettingTexts settings_;
   // The fill as a tank file brought it, kept while the page cannot show its log.
   std::optional<FillTexts> unread_fill_;
-  int saved_index_ = 0;
-  bool settings_saved_ = true;
+  // The settings as the tank file was opened or saved with them.
+  fill::SettingTexts saved_settings_;
 
   std::optional<Calculation> nominal_;
   std::optional<Ends> ends_;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +141,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect_handler(TabSheetChart, &ChartPage::choiceChanged, this, &TForm1::show_chart);
   connect_handler(TabSheetChart, &ChartPage::reportRequested, this, &TForm1::PrintOtherClick);
   connect_handler(TabSheetFill, &FillPage::reportRequested, this, &TForm1::PrintFillClick);
+  connect(TabSheetFill, &FillPage::unsavedChanged, this,
+          [this] { setWindowModified(TabSheetFill->unsaved()); });
   connect_handler(OpenTank1, &QAction::triggered, this, &TForm1::OpenTankClick);
   connect_handler(SaveTank1, &QAction::triggered, this, &TForm1::SaveTankClick);
   connect_handler(SaveTable1, &QAction::triggered, this, &TForm1::SaveTableClick);
@@ -337,6 +340,7 @@ void TForm1::open_tank(const QString& path) {
   if (!tank.ends.empty()) TabSheetChart->set_ends(tank.ends);
   PageControl1->setCurrentWidget(TabSheetInput);
   recent_tanks_->add(path);
+  show_tank_file(path);
 }
 
 void TForm1::SaveTankClick() { save_tank(); }
@@ -352,7 +356,15 @@ bool TForm1::save_tank() {
     return false;
   recent_tanks_->add(path);
   TabSheetFill->mark_saved();
+  show_tank_file(path);
   return true;
+}
+
+void TForm1::show_tank_file(const QString& path) {
+  // The window's own name stays as it is until a tank file is open; then the file's name comes
+  // first, marked while the fill has changes to save.
+  setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] \u2014 FILLMAP"));
+  setWindowModified(TabSheetFill->unsaved());
 }
 
 bool TForm1::fill_log_may_go() {

@@ -57,6 +57,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // Calculates for the Chart page and shows it there.
   void calculate_chart();
   void show_chart();
+  // Names the tank file open in the window's title.
+  void show_tank_file(const QString& path);
   // Calculates for the Fill page and gives it the tank to fit its fill to.
   void calculate_fill();
   void PrintClick();

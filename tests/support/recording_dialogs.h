@@ -24,6 +24,7 @@ class RecordingDialogs : public Dialogs {
   QString file_path;
   QString text_answer;
   SaveAnswer save_answer = SaveAnswer::cancel;
+  bool confirm_answer = true;
   // The report and the window of the last preview.
   const Report* previewed = nullptr;
   QWidget* preview_parent = nullptr;
@@ -65,6 +66,10 @@ class RecordingDialogs : public Dialogs {
   SaveAnswer ask_save(QWidget*, const QString& question) override {
     log.push_back("ask changes " + question.toStdString());
     return save_answer;
+  }
+  bool confirm(QWidget*, const QString& question, const QString&) override {
+    log.push_back("confirm " + question.toStdString());
+    return confirm_answer;
   }
 };
 

@@ -420,6 +420,49 @@ TEST_F(FillFiles, TheLogAndItsSettingsComeBackFromTheTankFile) {
   EXPECT_THAT(dialogs.log, ElementsAre("ask save Save tank", "ask open Open tank"));
 }
 
+// The unsaved state follows the undo stack: edits undone back to the saved log, or a setting typed
+// back as it was, leave nothing to ask about. The window's title names the tank file open and
+// marks its unsaved changes; with none open it is the window's own name.
+TEST_F(FillFiles, UnsavedFollowsTheUndoStackAndTheTitleMarksIt) {
+  EXPECT_EQ(form.windowTitle(), "FILLMAP");
+  paste(measured_fill());
+  dialogs.file_path = path("fill.fillmap");
+  trigger("SaveTank1");
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("fill.fillmap[*] \u2014 FILLMAP"));
+  EXPECT_FALSE(form.isWindowModified());
+
+  paste("0.5\t0", 2);
+  EXPECT_TRUE(fill_page()->unsaved());
+  EXPECT_TRUE(form.isWindowModified());
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(fill_page()->unsaved());
+  EXPECT_FALSE(form.isWindowModified());
+
+  QTest::keyClicks(find("EdMeterFactor"), "1.01");
+  EXPECT_TRUE(form.isWindowModified());
+  find<QLineEdit>("EdMeterFactor")->selectAll();
+  QTest::keyClick(find("EdMeterFactor"), Qt::Key_Backspace);
+  EXPECT_FALSE(fill_page()->unsaved());
+  EXPECT_FALSE(form.isWindowModified());
+
+  dialogs.log.clear();
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(dialogs.log.empty());
+}
+
+// Importing a log over one shown asks first; Cancel keeps the log and opens no file.
+TEST_F(FillFiles, ImportingOverALogAsksFirst) {
+  click("BtnImportLog");
+  EXPECT_THAT(dialogs.log, ElementsAre("ask open Import fill log"));  // nothing to replace
+  paste(measured_fill());
+  const QStringList rows = levels_and_volumes();
+  dialogs.log.clear();
+  dialogs.confirm_answer = false;
+  click("BtnImportLog");
+  EXPECT_THAT(dialogs.log, ElementsAre("confirm Replace the log shown with the imported one?"));
+  EXPECT_EQ(levels_and_volumes(), rows);
+}
+
 // Closing the window or opening another tank with an edited log asks first; each answer does
 // what it says.
 TEST_F(FillFiles, AnEditedLogIsAskedAboutBeforeItIsLost) {

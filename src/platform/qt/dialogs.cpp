@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "platform/qt/report_preview.h"
@@ -56,6 +57,10 @@ Dialogs::SaveAnswer SystemDialogs::ask_save(QWidget* parent, const QString& ques
   QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
   box.setDefaultButton(QMessageBox::Save);
+  // Each answer has its letter, as the window's other buttons do.
+  box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+  box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
   switch (box.exec()) {
     case QMessageBox::Save:
       return SaveAnswer::save;
@@ -64,6 +69,16 @@ Dialogs::SaveAnswer SystemDialogs::ask_save(QWidget* parent, const QString& ques
     default:
       return SaveAnswer::cancel;
   }
+}
+
+bool SystemDialogs::confirm(QWidget* parent, const QString& question, const QString& action) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
+                  QMessageBox::NoButton, parent);
+  QPushButton* chosen = box.addButton(action, QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == chosen;
 }
 
 QString SystemDialogs::pdf_file_name(QWidget* parent) {

@@ -41,6 +41,9 @@ class Dialogs {
   // Cancel, Save the default.
   enum class SaveAnswer { save, discard, cancel };
   virtual SaveAnswer ask_save(QWidget* parent, const QString& question) = 0;
+  // Asks before something is replaced: `question` with the button `action` ("&Replace") and
+  // Cancel, Cancel the default. Whether the user chose `action`.
+  virtual bool confirm(QWidget* parent, const QString& question, const QString& action) = 0;
 };
 
 // The real boxes, file dialog and preview window.
@@ -58,6 +61,7 @@ class SystemDialogs : public Dialogs {
   QString ask_text(QWidget* parent, const QString& title, const QString& label,
                    const QString& text) override;
   SaveAnswer ask_save(QWidget* parent, const QString& question) override;
+  bool confirm(QWidget* parent, const QString& question, const QString& action) override;
 };
 
 // The dialogs in force: the real ones unless a test replaced them.
