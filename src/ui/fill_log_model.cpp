@@ -7,6 +7,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
 #include "platform/conversions.h"
@@ -200,6 +201,63 @@ void FillLogModel::clear(const QModelIndexList& cells) {
     if (index.row() < static_cast<int>(log_.rows.size()) && log_place(index.column()))
       cell(after, index.row(), index.column()).clear();
   if (after != log_) edit(tr("Clear"), std::move(after));
+}
+
+namespace {
+
+// The rows of the log among `rows`, in order, each once.
+std::vector<std::size_t> log_rows(QList<int> rows, std::size_t count) {
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::size_t> within;
+  for (const int row : rows)
+    if (row >= 0 && static_cast<std::size_t>(row) < count &&
+        (within.empty() || within.back() != static_cast<std::size_t>(row)))
+      within.push_back(static_cast<std::size_t>(row));
+  return within;
+}
+
+}  // namespace
+
+void FillLogModel::insert_row(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= log_.rows.size()) return;
+  fill::FillLog after = log_;
+  after.rows.insert(after.rows.begin() + row, std::vector<std::string>(log_order.size()));
+  edit(tr("Insert row"), std::move(after));
+}
+
+void FillLogModel::remove_rows(const QList<int>& rows) {
+  const std::vector<std::size_t> removed = log_rows(rows, log_.rows.size());
+  if (removed.empty()) return;
+  fill::FillLog after = log_;
+  for (auto row = removed.rbegin(); row != removed.rend(); ++row)
+    after.rows.erase(after.rows.begin() + static_cast<std::ptrdiff_t>(*row));
+  edit(removed.size() == 1 ? tr("Delete row") : tr("Delete rows"), std::move(after));
+}
+
+void FillLogModel::duplicate_rows(const QList<int>& rows) {
+  const std::vector<std::size_t> copied = log_rows(rows, log_.rows.size());
+  if (copied.empty()) return;
+  fill::FillLog after = log_;
+  std::vector<std::vector<std::string>> copies;
+  for (const std::size_t row : copied) copies.push_back(log_.rows[row]);
+  after.rows.insert(after.rows.begin() + static_cast<std::ptrdiff_t>(copied.back()) + 1,
+                    copies.begin(), copies.end());
+  edit(copied.size() == 1 ? tr("Duplicate row") : tr("Duplicate rows"), std::move(after));
+}
+
+void FillLogModel::fill_down(const QModelIndexList& cells) {
+  std::map<int, int> top;  // each column's first row
+  for (const QModelIndex& index : cells)
+    if (log_place(index.column()) && index.row() < static_cast<int>(log_.rows.size())) {
+      const auto [found, first] = top.try_emplace(index.column(), index.row());
+      if (!first) found->second = std::min(found->second, index.row());
+    }
+  fill::FillLog after = log_;
+  for (const QModelIndex& index : cells)
+    if (const auto found = top.find(index.column()); found != top.end())
+      cell(after, index.row(), index.column()) =
+          log_.rows[std::size_t(found->second)][*log_place(index.column())];
+  if (after != log_) edit(tr("Fill down"), std::move(after));
 }
 
 void FillLogModel::set_notes(std::vector<RowNote> notes) {

@@ -60,6 +60,13 @@ class FillLogModel : public QAbstractTableModel {
   void paste(const QModelIndex& at, const QString& text);
   // Empties the cells.
   void clear(const QModelIndexList& cells);
+  // The row actions of a spreadsheet, each one edit: an empty row inserted above `row`; the rows
+  // removed; a copy of the rows put below the last of them; the top cell of each column of
+  // `cells` copied down into the others. Rows beyond the log are passed over.
+  void insert_row(int row);
+  void remove_rows(const QList<int>& rows);
+  void duplicate_rows(const QList<int>& rows);
+  void fill_down(const QModelIndexList& cells);
 
   void set_notes(std::vector<RowNote> notes);
   // Marks where the log's fault lies, a cell or a whole row; none clears the mark.
@@ -84,7 +91,8 @@ class FillLogModel : public QAbstractTableModel {
   static fill::FillLog shown_form(const fill::FillLog& log);
   // Puts `after` on the undo stack as one edit named `name`, and shows it.
   void edit(const QString& name, fill::FillLog after);
-  // Shows `log` in place of the one shown; the rows only ever come and go at the end.
+  // Shows `log` in place of the one shown. Rows inserted or removed anywhere show as rows added
+  // or removed at the end, every cell changed.
   void show_log(fill::FillLog log);
   // The cell of the log that a grid cell shows, growing the log to hold its row: each row added
   // takes the run and the temperatures of the one above, for the edit to write over.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +30,7 @@
 #include "platform/extended.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
+#include "ui/fill_log_grid.h"
 #include "ui/page_parts.h"
 #include "ui/plan_fill_dialog.h"
 #include "ui/table_export.h"
@@ -42,15 +41,6 @@ namespace fillmap {
 namespace {
 
 QString text(const std::string& text) { return QString::fromStdString(text); }
-
-// The fill's handlers keep a record of floating-point faults of their own: a fault the window
-// left pending is not the fill's, and the NaN the fit makes by design is not the window's.
-void run_fill_handler(const std::function<void()>& handler) {
-  run_handler([&] {
-    const OwnFaultRecord own;
-    handler();
-  });
-}
 
 char separator() { return format_settings().decimal_separator; }
 
@@ -74,35 +64,6 @@ std::optional<double> volume_number(const std::string& cell, char separator, boo
 }
 
 }  // namespace
-
-// The log's grid: Enter moves down, as in a spreadsheet, both after typing and on a cell; Ctrl+V
-// pastes and Delete empties the selected cells, each as one edit.
-class FillLogGrid final : public QTableView {
- public:
-  using QTableView::QTableView;
-  std::function<void()> paste;
-  std::function<void()> clear;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    const bool editing = state() == EditingState;
-    if (event->matches(QKeySequence::Paste)) return run_fill_handler(paste);
-    if (event->key() == Qt::Key_Delete && !editing) return run_fill_handler(clear);
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing)
-      return move_down();
-    QTableView::keyPressEvent(event);
-  }
-  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
-    QTableView::closeEditor(editor, hint);
-    if (hint == QAbstractItemDelegate::SubmitModelCache) move_down();
-  }
-
- private:
-  void move_down() {
-    const QModelIndex below = currentIndex().siblingAtRow(currentIndex().row() + 1);
-    if (below.isValid()) setCurrentIndex(below);
-  }
-};
 
 namespace {
 
@@ -236,7 +197,9 @@ FillPage::FillPage(QWidget* parent) : QWidget(parent) {
   });
 }
 
-FillPage::~FillPage() = default;
+// The undo stack says it is clean again as it goes, when the settings it would be compared with
+// are gone: nobody is to hear it.
+FillPage::~FillPage() { undo_.blockSignals(true); }
 
 void FillPage::build_log_side(QWidget* side) {
   auto* layout = new QVBoxLayout(side);
@@ -251,7 +214,7 @@ void FillPage::build_log_side(QWidget* side) {
   };
   button("BtnPlanFill", tr("&Plan fill\u2026"), &FillPage::plan_fill);
   button("BtnImportLog", tr("&Import CSV\u2026"), &FillPage::import_log);
-  button("BtnExportLog", tr("&Export CSV\u2026"), &FillPage::export_log);
+  button("BtnExportLog", tr("Export &CSV\u2026"), &FillPage::export_log);
   commands->addStretch();
   layout->addLayout(commands);
 
@@ -269,15 +232,8 @@ void FillPage::build_log_side(QWidget* side) {
     run_fill_handler([&] { log_model_.set_volumes_added(index == 1); });
   });
 
-  GridLog = new FillLogGrid(side);
+  GridLog = new FillLogGrid(log_model_, side);
   GridLog->setObjectName(QStringLiteral("GridLog"));
-  GridLog->setModel(&log_model_);
-  GridLog->verticalHeader()->setDefaultSectionSize(GridLog->fontMetrics().height() + 4);
-  GridLog->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  GridLog->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::AnyKeyPressed);
-  GridLog->paste = [this] { paste(); };
-  GridLog->clear = [this] { log_model_.clear(GridLog->selectionModel()->selectedIndexes()); };
   layout->addWidget(GridLog, 1);
   TextNextReading = selectable_label(side, "TextNextReading");
   layout->addWidget(TextNextReading);
@@ -289,9 +245,9 @@ void FillPage::build_log_side(QWidget* side) {
   layout->addWidget(TextLogState);
 
   // Undo and redo reach every edit of the log while the page has the focus.
-  QAction* undo = undo_.createUndoAction(this);
+  QAction* undo = undo_.createUndoAction(this, tr("&Undo"));
   undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = undo_.createRedoAction(this);
+  QAction* redo = undo_.createRedoAction(this, tr("&Redo"));
   // Ctrl+Y everywhere, beside the desktop's own keys for redo.
   QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
   if (!redo_keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
@@ -299,6 +255,8 @@ void FillPage::build_log_side(QWidget* side) {
   redo->setShortcuts(redo_keys);
   for (QAction* action : {undo, redo}) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addActions({undo, redo});
+  edit_actions_ = {undo, redo};
+  edit_actions_ << GridLog->row_actions();
 
   build_settings(side);
 }
@@ -429,6 +387,8 @@ void FillPage::build_results(QWidget* side) {
   GridParameters = new QTableWidget(fit);
   GridParameters->setObjectName(QStringLiteral("GridParameters"));
   GridParameters->verticalHeader()->hide();
+  // Tab leaves the figures for the next control rather than walk their cells.
+  GridParameters->setTabKeyNavigation(false);
   GridParameters->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridParameters->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   GridParameters->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
@@ -477,7 +437,7 @@ void FillPage::build_results(QWidget* side) {
     commands->addWidget(pressed);
     return pressed;
   };
-  BtnCopyFitted = button("BtnCopyFitted", tr("&Copy"), [this] { copy_table(fitted_table()); });
+  BtnCopyFitted = button("BtnCopyFitted", tr("Cop&y"), [this] { copy_table(fitted_table()); });
   BtnSaveFitted = button("BtnSaveFitted", tr("&Save table as\u2026"),
                          [this] { save_table_as(this, fitted_table()); });
   table_layout->addLayout(commands);
@@ -804,11 +764,6 @@ std::optional<FillReportContent> FillPage::report_content(const ReportWindowText
 TableTexts FillPage::fitted_table() const {
   if (!fitted_) return {};
   return fitted_->table.table.table_texts(shape_.toStdString());
-}
-
-void FillPage::paste() {
-  const QModelIndex at = GridLog->currentIndex();
-  log_model_.paste(at, QApplication::clipboard()->text());
 }
 
 void FillPage::import_log() {

@@ -21,6 +21,7 @@
 #include "store/my_dataset.h"
 #include "ui/fill_log_model.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -55,6 +56,9 @@ class FillPage : public QWidget {
   // Whether the log or the settings changed since the fill was opened or saved.
   bool unsaved() const;
   void mark_saved();
+
+  // Undo, Redo and the log grid's row actions, for the window's Edit menu.
+  const QList<QAction*>& edit_actions() const { return edit_actions_; }
 
   // Whether a fit is waiting or running; the results then show as updating.
   bool updating() const;
@@ -109,12 +113,12 @@ class FillPage : public QWidget {
   fill::FillLog read_rows() const;
   TableTexts fitted_table() const;
 
-  void paste();
   void import_log();
   void export_log();
   void plan_fill();
 
   QUndoStack undo_;
+  QList<QAction*> edit_actions_;
   FillLogModel log_model_{undo_};
   fill::SettingTexts settings_;
   // The fill as a tank file brought it, kept while the page cannot show its log.

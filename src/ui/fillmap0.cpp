@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <cstdint>
 #include <initializer_list>
@@ -143,6 +144,19 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect_handler(TabSheetFill, &FillPage::reportRequested, this, &TForm1::PrintFillClick);
   connect(TabSheetFill, &FillPage::unsavedChanged, this,
           [this] { setWindowModified(TabSheetFill->unsaved()); });
+  // The Fill page's Edit menu stands on the menu bar while the page is shown.
+  auto* edit = new QMenu(QStringLiteral("&Edit"), MainMenu1);
+  edit->setObjectName(QStringLiteral("Edit1"));
+  const QList<QAction*>& edit_actions = TabSheetFill->edit_actions();
+  edit->addActions(edit_actions.mid(0, 2));
+  edit->addSeparator();
+  edit->addActions(edit_actions.mid(2));
+  MainMenu1->insertMenu(Exit1, edit);
+  const auto offer_edit = [this, edit] {
+    edit->menuAction()->setVisible(PageControl1->currentWidget() == TabSheetFill);
+  };
+  connect(PageControl1, &QTabWidget::currentChanged, this, offer_edit);
+  offer_edit();
   connect_handler(OpenTank1, &QAction::triggered, this, &TForm1::OpenTankClick);
   connect_handler(SaveTank1, &QAction::triggered, this, &TForm1::SaveTankClick);
   connect_handler(SaveTable1, &QAction::triggered, this, &TForm1::SaveTableClick);

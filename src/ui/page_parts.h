@@ -1,19 +1,32 @@
 #pragma once
 // Parts the Chart page and the Fill page share: a grid of a table in the Output page's columns,
-// its titles with the unit under them, and lists offering a choice's items.
+// its titles with the unit under them, lists offering a choice's items, and the way the Fill
+// page's handlers run.
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "calibration/table_description.h"
+#include "platform/extended.h"
 #include "platform/qt/data_source.h"
+#include "platform/qt/exception_box.h"
 #include "ui/grid_cells.h"
 #include "vocabulary/vocabulary.h"
 
 namespace fillmap {
+
+// The Fill page's handlers keep a record of floating-point faults of their own: a fault the window
+// left pending is not the fill's, and the NaN the fit makes by design is not the window's.
+inline void run_fill_handler(const std::function<void()>& handler) {
+  run_handler([&] {
+    const OwnFaultRecord own;
+    handler();
+  });
+}
 
 // Shows `source` in `grid` with the Output page's columns, rows as high as a line of text.
 inline void show_table_grid(QTableView* grid, TDataSource& source) {

@@ -14,8 +14,7 @@
 #include "calibration/table_description.h"
 #include "fill/fill_log.h"
 #include "platform/conversions.h"
-#include "platform/extended.h"
-#include "platform/qt/exception_box.h"
+#include "ui/page_parts.h"
 #include "vocabulary/vocabulary.h"
 
 namespace fillmap {
@@ -77,12 +76,8 @@ PlanFillDialog::PlanFillDialog(const analysis::TrueTank& tank, const TankTexts& 
   layout->addWidget(buttons);
 
   show_plan();
-  connect(steps_box_, &QSpinBox::valueChanged, this, [this] {
-    run_handler([this] {
-      const OwnFaultRecord own;
-      show_plan();
-    });
-  });
+  connect(steps_box_, &QSpinBox::valueChanged, this,
+          [this] { run_fill_handler([this] { show_plan(); }); });
   connect(copy_button, &QPushButton::clicked, this, [this] { copy(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
   connect(use, &QPushButton::clicked, this, [this] {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -389,6 +390,96 @@ TEST_F(FillPageTest, TheLevelNoiseIsTypedInMillimetres) {
   EXPECT_THAT(text("TextSettingsState").toStdString(),
               HasSubstr("The level noise of 4000.0 mm is more than 100.0 mm"));
   EXPECT_TRUE(find<PlotView>("ChartResiduals")->series().isEmpty());
+}
+
+// The grid's rows are inserted, deleted and duplicated and a column filled down as in a
+// spreadsheet, from the keys and from the Edit menu, each one edit that undo takes back.
+TEST_F(FillPageTest, RowActionsWorkAsInASpreadsheet) {
+  paste("0.5\t1\n0.7\t2\n0.9\t3");
+  const QStringList start = levels_and_volumes();
+  const auto select_rows = [this](int first, int last) {
+    log_grid()->setCurrentIndex(log()->index(first, FillLogModel::level));
+    log_grid()->selectionModel()->select(
+        QItemSelection(log()->index(first, 0), log()->index(last, FillLogModel::count - 1)),
+        QItemSelectionModel::ClearAndSelect);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    QStringList rows;
+  } cases[] = {
+      {"insert above",
+       [&] {
+         select_rows(1, 1);
+         key(Qt::Key_Plus, Qt::ControlModifier);
+       },
+       {"0.5 1", " ", "0.7 2", "0.9 3"}},
+      {"delete two",
+       [&] {
+         select_rows(0, 1);
+         key(Qt::Key_Minus, Qt::ControlModifier);
+       },
+       {"0.9 3"}},
+      {"duplicate two",
+       [&] {
+         select_rows(0, 1);
+         key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+       },
+       {"0.5 1", "0.7 2", "0.5 1", "0.7 2", "0.9 3"}},
+      {"fill down the volume",
+       [&] {
+         log_grid()->selectionModel()->select(QItemSelection(log()->index(0, FillLogModel::volume),
+                                                             log()->index(2, FillLogModel::volume)),
+                                              QItemSelectionModel::ClearAndSelect);
+         key(Qt::Key_D, Qt::ControlModifier);
+       },
+       {"0.5 1", "0.7 1", "0.9 1"}},
+      {"delete from the Edit menu",
+       [&] {
+         select_rows(2, 2);
+         const auto* edit = form.findChild<QMenu*>(QStringLiteral("Edit1"));
+         ASSERT_TRUE(edit->menuAction()->isVisible());
+         for (QAction* action : edit->actions())
+           if (action->text() == "De&lete rows") action->trigger();
+       },
+       {"0.5 1", "0.7 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_grid()->setFocus();
+    c.act();
+    EXPECT_EQ(levels_and_volumes(), c.rows);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(levels_and_volumes(), start);
+  }
+  // The Edit menu names what undo takes back, and stands on the menu bar with the page only.
+  paste("0.6", 0);
+  const auto* edit = form.findChild<QMenu*>(QStringLiteral("Edit1"));
+  EXPECT_EQ(edit->actions().at(0)->text(), "&Undo Paste");
+  click_tab("TabSheetInput");
+  EXPECT_FALSE(edit->menuAction()->isVisible());
+}
+
+// Tab walks a row's cells, passing over the predicted level and stopping at the row's end, where
+// it leaves the grid; it leaves the fit's figures at once.
+TEST_F(FillPageTest, TabMovesAcrossARowAndOnOut) {
+  paste(measured_fill());
+  wait_for_fit();
+  log_grid()->setFocus();
+  log_grid()->setCurrentIndex(log()->index(2, FillLogModel::level));
+  QTest::keyClick(log_grid(), Qt::Key_Tab);
+  EXPECT_EQ(log_grid()->currentIndex(), log()->index(2, FillLogModel::volume));
+  QTest::keyClick(log_grid(), Qt::Key_Backtab);
+  EXPECT_EQ(log_grid()->currentIndex(), log()->index(2, FillLogModel::level));
+  log_grid()->setCurrentIndex(log()->index(2, FillLogModel::run));
+  QTest::keyClick(log_grid(), Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), log_grid());
+  EXPECT_EQ(log_grid()->currentIndex().row(), 2);
+
+  auto* parameters = find<QTableWidget>("GridParameters");
+  parameters->setFocus();
+  QTest::keyClick(parameters, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), parameters);
 }
 
 class FillFiles : public FillPageTest {

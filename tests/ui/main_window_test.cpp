@@ -61,15 +61,16 @@ std::optional<QChar> mnemonic(const QString& text) {
 
 // Alt and a letter reach one control of a page: never two of its own, nor one of the menu bar's.
 TEST_F(MainWindow, EveryPagesMnemonicsAreItsOwn) {
-  QStringList menu_bar;
-  for (const QAction* item : find<QMenuBar>("MainMenu1")->actions()) menu_bar << item->text();
   for (int tab = 0; tab < pages()->count(); ++tab) {
     if (!pages()->isTabVisible(tab)) continue;
     // Shown, as the Chart page makes its controls when it is first shown.
     pages()->setCurrentIndex(tab);
     QWidget* on = pages()->widget(tab);
     SCOPED_TRACE(pages()->tabText(tab).toStdString());
-    QStringList texts = menu_bar;
+    // The menu bar's items shown with the page.
+    QStringList texts;
+    for (const QAction* item : find<QMenuBar>("MainMenu1")->actions())
+      if (item->isVisible()) texts << item->text();
     for (const QAbstractButton* button : on->findChildren<QAbstractButton*>())
       texts << button->text();
     for (const QLabel* label : on->findChildren<QLabel*>())
