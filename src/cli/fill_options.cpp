@@ -2,6 +2,7 @@
 
 #include "cli/fill_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -110,8 +111,10 @@ nlohmann::ordered_json fit_json(const fill::FittedFill& fitted) {
 void print_fit(const fill::FittedFill& fitted, const TankTexts& typed, const std::string& format) {
   const fill::FitTexts lines =
       fill::fit_texts(fitted.corrected.corrections, fitted.fit, fitted.table, typed);
+  const fill::LabelledValue residuals[] = {lines.rms, lines.largest};
   if (format == "csv") {
-    std::vector<Cells> all = lines.head;
+    std::vector<Cells> all = {{}, {lines.title}};
+    for (const auto& [label, value] : residuals) all.push_back({label, value});
     for (const auto* block : {&lines.parameters, &lines.rows}) {
       if (block->empty()) continue;
       all.push_back({});
@@ -121,13 +124,15 @@ void print_fit(const fill::FittedFill& fitted, const TankTexts& typed, const std
     for (const std::string& sentence : lines.sentences()) all.push_back({sentence});
     return print_csv(all);
   }
-  for (const Cells& line : lines.head) {
-    for (std::size_t i = 0; i < line.size(); ++i) std::cout << (i ? " = " : " ") << line[i];
-    std::cout << '\n';
-  }
+  std::cout << "\n " << lines.title << '\n';
+  for (const auto& [label, value] : residuals) std::cout << ' ' << label << " = " << value << '\n';
   std::cout << '\n';
   if (!lines.parameters.empty()) {
-    const std::size_t widths[] = {14, 14, 14, 16};
+    // The labels' column as wide as the longest, with two spaces before it.
+    std::size_t label_width = 0;
+    for (const Cells& line : lines.parameters)
+      label_width = std::max(label_width, line[0].size() + 2);
+    const std::size_t widths[] = {label_width, 14, 14, 16};
     print_grid(lines.parameters, widths);
     std::cout << '\n';
   }
@@ -215,8 +220,8 @@ bool print_fill(const FillOptions& options, const TrueTankOptions& true_tank, co
     if (print_instead_of_table(true_tank, fill::contents_of(fitted.fit, nominal.typed.volume),
                                nominal, format))
       return true;
-    fitted.table = fill::fitted_fill_table(nominal, fitted.fit,
-                                           *choice_of_word(spacing_choices, true_tank.spacing));
+    fitted.table = fill::table_of_fit(nominal, fitted.fit,
+                                      *choice_of_word(spacing_choices, true_tank.spacing));
     const TableTexts texts = fitted.table.table.table_texts(shape);
     if (format == "json") {
       auto out = nlohmann::ordered_json::parse(table_json(texts));

@@ -338,7 +338,7 @@ FillLog fill_log(const FillTexts& texts) {
   return log;
 }
 
-FillTexts fill_texts(const FillLog& log, std::map<std::string, std::string> settings) {
+FillTexts fill_file_texts(const FillLog& log, std::map<std::string, std::string> settings) {
   return {log.columns, log.rows, std::move(settings), log.decimal_comma};
 }
 

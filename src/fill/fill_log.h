@@ -97,7 +97,7 @@ std::string fill_log_csv(const FillLog& log);
 // The log of a tank file's fill, checked as checked_columns checks it.
 FillLog fill_log(const FillTexts& texts);
 // The log as a tank file keeps it, with the fit's settings given.
-FillTexts fill_texts(const FillLog& log, std::map<std::string, std::string> settings);
+FillTexts fill_file_texts(const FillLog& log, std::map<std::string, std::string> settings);
 
 // The volume the log's rows hold since the first batch, as far as their volumes are numbers:
 // the last total, or the batches added up. 0 for a log without one.

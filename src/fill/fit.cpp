@@ -60,7 +60,7 @@ std::vector<Reading> readings_to_fit(const analysis::TrueTank& nominal,
   return fitted;
 }
 
-FittedRow fitted_row(const Reading& reading, const detail::FittedCurve& curve) {
+FittedRow fitted_row(const Reading& reading, const detail::FitAndCurve& curve) {
   FittedRow row;
   row.level = reading.level;
   row.volume = reading.volume;
@@ -91,7 +91,7 @@ Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> reading
              const FitSettings& settings) {
   if (!(settings.level_noise > 0)) throw FitError("The level noise must be greater than 0.");
   const std::vector<Reading> fitted = readings_to_fit(nominal, readings);
-  detail::FittedCurve curve = settings.mode == FitMode::geometry
+  detail::FitAndCurve curve = settings.mode == FitMode::geometry
                                   ? detail::geometry_fit(nominal, fitted, settings)
                                   : detail::monotone_fit(nominal, fitted);
   for (const Reading& reading : readings) curve.fit.rows.push_back(fitted_row(reading, curve));

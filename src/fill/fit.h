@@ -49,13 +49,39 @@ inline constexpr std::array<Choice<Dimension>, 4> dimension_choices = {{
     {Dimension::cone, "cone", "cone", "length of cone L1"},
 }};
 
+// Whether the geometry fit can free `dimension` of `tank`: a dimension its shape has, and the
+// cone only under an upright cylinder that stands on one. The Fill page offers no other.
+bool can_free(const exact::Tank& tank, Dimension dimension);
+
+// What a fitted parameter's value is told in: a level in size units told in the level unit of
+// the residuals (mm, or inches where the tank is in feet), the tank's volume or size unit as
+// typed, or degrees.
+enum class ParameterUnit { level, volume, size, degrees };
+
+// Each parameter by its name (Parameter::name, also fillmap-table's JSON key), with the label
+// the window, the fill report and fillmap-table's text and CSV show it under, before its unit.
+struct ParameterLabel {
+  const char* name;
+  const char* label;
+  ParameterUnit unit;
+};
+inline constexpr std::array<ParameterLabel, 6> parameter_labels = {{
+    {"level_offset", "Instrument's zero above bottom", ParameterUnit::level},
+    {"heel", "Liquid before the first batch", ParameterUnit::volume},
+    {"diameter", "Diameter", ParameterUnit::size},
+    {"length", "Length of cylinder", ParameterUnit::size},
+    {"angle", "Angle of inclination", ParameterUnit::degrees},
+    {"cone", "Length of cone", ParameterUnit::size},
+}};
+
 struct FitSettings {
   FitMode mode = FitMode::geometry;
   std::vector<Dimension> free;
   double level_noise = 0.005;  // size units: beyond it a residual counts linearly
 };
 
-// A fitted parameter: "level_offset", "heel", or a dimension by its word (the angle in degrees).
+// A fitted parameter: "level_offset" (size units), "heel" (volume units), or a dimension by its
+// word (size units, the angle in degrees); parameter_labels names each for people.
 // The standard error is NaN for a parameter that ends at one of its bounds (dimensions within
 // 20 % of the nominal, the angle from 0 to 89.9 degrees, the offset within 10 % of the tank's
 // height H, the heel from 0 to the full tank) or that the readings do not determine.
@@ -98,7 +124,7 @@ struct Fit {
 };
 
 // Fits the readings. Refuses (FitError) fewer than 4 readings to fit, more free parameters than
-// the readings determine, a dimension the tank does not have and a fit that does not converge;
+// the readings determine, a dimension can_free refuses and a fit that does not converge;
 // a level to fit outside the calculated tank (the instrument's zero at its datum) is the log's
 // fault (FillLogError of fill/fill_log.h, at its cell).
 Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> readings,

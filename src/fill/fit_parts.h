@@ -9,7 +9,8 @@
 
 namespace fillmap::fill::detail {
 
-struct FittedCurve {
+// What one of the fits finds: the fit, and the curve fit_fill sets the readings beside.
+struct FitAndCurve {
   Fit fit;  // without its rows, their figures and the verdict
   // The fitted volume since the first batch at a level, and the curve's slope there (volume
   // units per size unit); NaN where the curve is not known.
@@ -18,9 +19,9 @@ struct FittedCurve {
   double least_slope = 0;  // see level_residual
 };
 
-FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
+FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
                          const FitSettings& settings);
-FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted);
+FitAndCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted);
 
 // A volume residual as a level: divided by the curve's slope, which is taken as at least
 // `least_slope`, a small part of the tank's mean area, so that a reading where the curve runs

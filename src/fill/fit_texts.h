@@ -13,12 +13,20 @@
 
 namespace fillmap::fill {
 
-// The fit as lines of cells: a head of sentences, the parameters (none for the monotone fit)
-// under their titles, the log's rows with their residuals under their titles; and the sentences
-// that follow them: the corrections applied, the table's interpolation error and the verdict
-// (empty when the fit has none).
+// A line of the fit's summary: what it tells, and its figure.
+struct LabelledValue {
+  std::string label;
+  std::string value;
+};
+
+// The fit in words and cells: its title, its residuals over the readings fitted, the parameters
+// (none for the monotone fit) and the log's rows with their residuals, each table under its
+// titles; and the sentences that follow them: the corrections applied, the table's
+// interpolation error and the verdict (empty when the fit has none).
 struct FitTexts {
-  std::vector<TextRow> head;
+  std::string title;  // "Fit to the measured fill: geometry"
+  LabelledValue rms;
+  LabelledValue largest;
   std::vector<TextRow> parameters;
   std::vector<TextRow> rows;
   std::vector<std::string> corrections;

@@ -17,9 +17,9 @@ FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
   return fitted;
 }
 
-FittedTable fitted_fill_table(const Calculation& nominal, const Fit& fit, Spacing spacing) {
-  return fitted_table(nominal, fitted_curve(nominal, fit), spacing,
-                      static_cast<int>(nominal.rows.size()) - 2);
+FittedTable table_of_fit(const Calculation& nominal, const Fit& fit, Spacing spacing) {
+  return table_of_curve(nominal, curve_of_fit(nominal, fit), spacing,
+                        static_cast<int>(nominal.rows.size()) - 2);
 }
 
 }  // namespace fillmap::fill

@@ -24,7 +24,7 @@ struct FittedFill {
 
 // Fits the log with the settings `texts` to the tank calculated as `nominal` (a calculation whose
 // tank is known, its dished ends of the proportions `ends`); the table is left to
-// fitted_fill_table, as what is asked of a fit may be something else. Raises FillLogError for a
+// table_of_fit, as what is asked of a fit may be something else. Raises FillLogError for a
 // log or setting that is not what it should be, FitError for a fit refused.
 FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
                              const Calculation& nominal, const std::optional<Ends>& ends,
@@ -32,6 +32,6 @@ FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
 
 // The fitted tank's table of the nominal table's points, Inputs of `spacing`. Raises
 // analysis::Refused for a table refused.
-FittedTable fitted_fill_table(const Calculation& nominal, const Fit& fit, Spacing spacing);
+FittedTable table_of_fit(const Calculation& nominal, const Fit& fit, Spacing spacing);
 
 }  // namespace fillmap::fill

@@ -11,7 +11,7 @@
 
 namespace fillmap::fill {
 
-analysis::VolumeCurve fitted_curve(const Calculation& nominal, const Fit& fit) {
+analysis::VolumeCurve curve_of_fit(const Calculation& nominal, const Fit& fit) {
   const auto level = [&](ParameterField field, const char* keyword, double keyword_level,
                          float typed) {
     return nominal.typed.fields.at(field) == keyword ? keyword_level : static_cast<double>(typed);
@@ -41,8 +41,8 @@ analysis::Contents contents_of(const Fit& fit, const std::string& volume_unit) {
           volume_unit};
 }
 
-FittedTable fitted_table(const Calculation& nominal, const analysis::VolumeCurve& curve,
-                         Spacing spacing, int points) {
+FittedTable table_of_curve(const Calculation& nominal, const analysis::VolumeCurve& curve,
+                           Spacing spacing, int points) {
   const double zero = curve.volume(curve.h1);
   const double span = curve.volume(curve.h2) - zero;
   if (!(span > 0))

@@ -22,7 +22,7 @@ struct FittedTable {
 // The fitted curve between the signal levels: h1 and h2 as typed for the tank calculated as
 // `nominal` are readings of the instrument, but "min" and "max" stand for the fitted tank's
 // bottom and top (Fit::table_bottom and table_top).
-analysis::VolumeCurve fitted_curve(const Calculation& nominal, const Fit& fit);
+analysis::VolumeCurve curve_of_fit(const Calculation& nominal, const Fit& fit);
 
 // What the fitted tank holds by the instrument's level, in the volume unit `volume_unit`, where
 // the fit knows it: for its strapping chart and the level for a volume.
@@ -32,7 +32,7 @@ analysis::Contents contents_of(const Fit& fit, const std::string& volume_unit);
 // the volume unit) in the columns and texts of the tank calculated as `nominal` (a calculation
 // whose tank is known). Refuses (analysis::Refused) a curve that holds no more at h2 than at h1;
 // whatever the curve raises for a level it cannot answer leaves as it is.
-FittedTable fitted_table(const Calculation& nominal, const analysis::VolumeCurve& curve,
-                         Spacing spacing, int points);
+FittedTable table_of_curve(const Calculation& nominal, const analysis::VolumeCurve& curve,
+                           Spacing spacing, int points);
 
 }  // namespace fillmap::fill

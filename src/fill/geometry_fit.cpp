@@ -10,7 +10,9 @@
 #include "fill/fit_parts.h"
 #include "fill/least_squares.h"
 
-namespace fillmap::fill::detail {
+namespace fillmap::fill {
+
+namespace detail {
 
 namespace {
 
@@ -36,17 +38,12 @@ const DimensionField& field_of(Dimension dimension) {
   return dimension_fields[static_cast<int>(dimension)];
 }
 
-bool has(const exact::Tank& tank, Dimension dimension) {
-  if (!uses(tank.shape, field_of(dimension).field)) return false;
-  return dimension != Dimension::cone || tank.cone > 0;
-}
-
-// The free dimensions, each once, refused where the tank does not have one.
+// The free dimensions, each once, refused where can_free refuses one.
 std::vector<Dimension> free_dimensions(const analysis::TrueTank& nominal,
                                        const std::vector<Dimension>& asked) {
   std::vector<Dimension> free;
   for (const Dimension dimension : asked) {
-    if (!has(nominal.shape, dimension))
+    if (!can_free(nominal.shape, dimension))
       throw FitError("The " + tank_title(shapes[nominal.shape.shape].item) + " has no " +
                      word_of(dimension_choices, dimension) + " to fit.");
     if (std::find(free.begin(), free.end(), dimension) == free.end()) free.push_back(dimension);
@@ -245,7 +242,7 @@ std::string not_converged(const Solution& solution) {
 
 }  // namespace
 
-FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
+FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
                          const FitSettings& settings) {
   const std::vector<Dimension> free = free_dimensions(nominal, settings.free);
   const std::size_t unknowns = first_dimension + free.size();
@@ -260,7 +257,7 @@ FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
   const exact::Tank tank = model.tank(solution.x);
   const double offset = solution.x[offset_index], heel = solution.x[heel_index];
   const double factor = nominal.unit_factor;
-  FittedCurve curve;
+  FitAndCurve curve;
   Fit& fit = curve.fit;
   fit.mode = FitMode::geometry;
   const auto& errors = solution.standard_errors;
@@ -294,4 +291,11 @@ FittedCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
   return curve;
 }
 
-}  // namespace fillmap::fill::detail
+}  // namespace detail
+
+bool can_free(const exact::Tank& tank, Dimension dimension) {
+  if (!uses(tank.shape, detail::field_of(dimension).field)) return false;
+  return dimension != Dimension::cone || tank.cone > 0;
+}
+
+}  // namespace fillmap::fill

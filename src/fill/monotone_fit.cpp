@@ -50,7 +50,7 @@ std::vector<Pool> pooled(std::span<const Reading> fitted) {
 
 }  // namespace
 
-FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted) {
+FitAndCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted) {
   const std::vector<Pool> pools = pooled(fitted);
   // The curve's slope at each end is one-sided, which needs two points beyond each end's own.
   constexpr std::size_t least_points = 4;
@@ -76,7 +76,7 @@ FittedCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Read
   };
   const auto on_curve = [first, last](double level) { return std::clamp(level, first, last); };
 
-  FittedCurve curve;
+  FitAndCurve curve;
   Fit& fit = curve.fit;
   fit.mode = FitMode::monotone;
   fit.full_volume = nominal.full();

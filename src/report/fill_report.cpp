@@ -8,6 +8,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "calibration/table_description.h"
@@ -94,8 +95,10 @@ QStringList texts_of(const std::vector<std::string>& texts) {
   return list;
 }
 
-// A line of cells as one sentence: "RMS residual = 1.2 mm = 0.01 % of the full tank".
-QString line_of(const TextRow& cells) { return texts_of(cells).join(QStringLiteral(" = ")); }
+// A line of the fit's summary as one sentence: "RMS residual = 1.2 mm = 0.01 % of the full tank".
+QString line_of(const fill::LabelledValue& line) {
+  return text_of(line.label + " = " + line.value);
+}
 
 // The elements and bands of the report, made before the report that lays them out.
 class FillReportParts {
@@ -121,9 +124,10 @@ class FillReportParts {
   // A heading, when there is one, over the lines, a line each; a line longer than the band's
   // width runs on rather than over the next.
   void add_lines(const QString& heading_text, const QStringList& lines);
-  // The rows of cells under the titles of the first, in columns `width` wide from the left,
-  // below a heading when there is one.
-  void add_table(const QString& heading_text, const std::vector<TextRow>& rows, qreal width);
+  // The rows of cells under the titles of the first, in columns `width` wide from the left (the
+  // first `first_width` wide, when given), below a heading when there is one.
+  void add_table(const QString& heading_text, const std::vector<TextRow>& rows, qreal width,
+                 std::optional<qreal> first_width = {});
   void add_chart(const FillReportContent& content);
   void add_fitted_table(const FillReportContent& content, const std::string& interpolation_error);
 
@@ -156,12 +160,13 @@ FillReportParts::FillReportParts(const FillReportContent& content) {
   add_table("The log of the fill", texts.rows,
             band_width / static_cast<qreal>(texts.rows[0].size()));
 
-  QStringList fit_lines;
-  for (std::size_t line = 2; line < texts.head.size(); ++line)
-    fit_lines.append(line_of(texts.head[line]));
+  QStringList fit_lines{line_of(texts.rms), line_of(texts.largest)};
   if (!texts.verdict.empty()) fit_lines.append(text_of(texts.verdict));
-  add_lines(line_of(texts.head[1]), fit_lines);
-  if (!texts.parameters.empty()) add_table({}, texts.parameters, 40);
+  add_lines(text_of(texts.title), fit_lines);
+  // The parameters' labels take what the figures leave of the band.
+  constexpr qreal figure_width = 36;
+  if (!texts.parameters.empty())
+    add_table({}, texts.parameters, figure_width, band_width - 3 * figure_width);
 
   add_chart(content);
   add_fitted_table(content, texts.interpolation_error);
@@ -184,18 +189,21 @@ void FillReportParts::add_lines(const QString& heading_text, const QStringList& 
 }
 
 void FillReportParts::add_table(const QString& heading_text, const std::vector<TextRow>& rows,
-                                qreal width) {
+                                qreal width, std::optional<qreal> first_width) {
   ReportBand* titles = band(column_header_height, Qt::TopEdge | Qt::BottomEdge, 1);
   ReportBand* row = band(line_height);
+  qreal left = 0;
   for (std::size_t column = 0; column < rows[0].size(); ++column) {
     QStringList values;
     for (std::size_t line = 1; line < rows.size(); ++line)
       values.append(text_of(rows[line][column]));
-    const qreal left = static_cast<qreal>(column) * width;
-    titles->elements.push_back(
-        add<ReportLabel>(text_of(rows[0][column]), column_title(left, width), arial(10, bold)));
+    const qreal column_width = column == 0 ? first_width.value_or(width) : width;
+    titles->elements.push_back(add<ReportLabel>(text_of(rows[0][column]),
+                                                column_title(left, column_width), arial(10, bold)));
     // The values end a little left of the column's end, under their centred title.
-    row->elements.push_back(add<ReportColumn>(values, column_value(left, width - 6), base_font()));
+    row->elements.push_back(
+        add<ReportColumn>(values, column_value(left, column_width - 6), base_font()));
+    left += column_width;
   }
   sections_.push_back({heading_text.isEmpty() ? nullptr : heading(heading_text), titles, row,
                        nullptr, nullptr, static_cast<int>(rows.size()) - 1});

@@ -125,7 +125,7 @@ FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool a
     outcome.notes = expected_levels(task, added);
     auto fitted = std::make_shared<fill::FittedFill>(fill::fit_measured_fill(
         task.read_rows, task.settings, task.nominal, task.ends, task.separator));
-    fitted->table = fill::fitted_fill_table(task.nominal, fitted->fit, task.spacing);
+    fitted->table = fill::table_of_fit(task.nominal, fitted->fit, task.spacing);
     mark_off_fit(outcome.notes, fitted->fit, task.nominal.typed.size, fitted->level_noise);
     outcome.fitted = std::move(fitted);
   } catch (const fill::FillLogError& fault) {
@@ -136,20 +136,6 @@ FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool a
     outcome.fit_fault = text(fault.what());
   }
   return outcome;
-}
-
-ParameterField field_of(fill::Dimension dimension) {
-  switch (dimension) {
-    case fill::Dimension::diameter:
-      return ParameterField::diameter;
-    case fill::Dimension::length:
-      return ParameterField::length_cyl;
-    case fill::Dimension::angle:
-      return ParameterField::angle;
-    case fill::Dimension::cone:
-      break;
-  }
-  return ParameterField::length_con;
 }
 
 // A label of figures the user may select and copy.
@@ -456,7 +442,8 @@ void FillPage::show_tank(const Calculation& nominal, const std::optional<Ends>& 
 
 void FillPage::offer_free_dimensions() {
   for (const auto& [dimension, box] : free_boxes_)
-    box->setEnabled(nominal_ && uses(nominal_->tank.tank_shape, field_of(dimension)));
+    box->setEnabled(nominal_ &&
+                    fill::can_free(analysis::true_tank(*nominal_, ends_).shape, dimension));
 }
 
 void FillPage::open_fill(const std::optional<FillTexts>& fill) {
@@ -527,7 +514,7 @@ std::optional<FillTexts> FillPage::fill() const {
   const fill::FillLog& log = log_model_.log();
   fill::SettingTexts settings = given_settings();
   if (log.rows.empty() && settings.empty()) return std::nullopt;
-  return fill::fill_texts(log, std::move(settings));
+  return fill::fill_file_texts(log, std::move(settings));
 }
 
 // Unsaved while the log is not at the undo stack's clean state or a setting differs from the
@@ -671,7 +658,7 @@ void FillPage::focus_log_fault() {
 void FillPage::show_results(const fill::FittedFill& fitted) {
   const fill::FitTexts lines =
       fill::fit_texts(fitted.corrected.corrections, fitted.fit, fitted.table, nominal_->typed);
-  TextFitState->setText(text(lines.head[1][0]) +
+  TextFitState->setText(text(lines.title) +
                         (fitted.fit.verdict.empty() ? QString() : '\n' + text(fitted.fit.verdict)));
   for (QWidget* command : {BtnReportFill, BtnCopyFitted, BtnSaveFitted}) command->setEnabled(true);
   GridParameters->setVisible(!lines.parameters.empty());
@@ -691,8 +678,7 @@ void FillPage::show_results(const fill::FittedFill& fitted) {
                                      GridParameters->verticalHeader()->defaultSectionSize() +
                                  2 * GridParameters->frameWidth());
   QStringList words;
-  for (std::size_t line = 2; line < lines.head.size(); ++line)
-    words << text(lines.head[line][0] + ": " + lines.head[line][1]);
+  for (const auto& [label, value] : {lines.rms, lines.largest}) words << text(label + ": " + value);
   for (const std::string& sentence : lines.corrections) words << text(sentence);
   TextResiduals->setText(words.join('\n'));
   TextTableError->setText(text(lines.interpolation_error));

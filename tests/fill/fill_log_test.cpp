@@ -175,7 +175,7 @@ TEST(FillLogCsv, WritesCommasOrForDecimalCommasSemicolons) {
 // A tank file keeps the log as the window typed it; opening it checks it as a CSV file is.
 TEST(FillLogTexts, ATankFilesLogIsTheLogAndItsSettingsStayBeside) {
   const FillLog log{{"level", "volume", "run"}, {{"0,1", "0", "A"}, {"0.2", "5", ""}}, true};
-  const FillTexts texts = fill_texts(log, {{"fit", "geometry"}});
+  const FillTexts texts = fill_file_texts(log, {{"fit", "geometry"}});
   EXPECT_EQ(texts.columns, log.columns);
   EXPECT_EQ(texts.rows, log.rows);
   EXPECT_TRUE(texts.decimal_comma);

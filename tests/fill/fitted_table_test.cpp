@@ -41,7 +41,7 @@ TEST(FittedTable, OfTheTankAsTypedIsItsTableOfTrueVolumes) {
                                       tank.tank().h1, tank.tank().h2};
     for (const Spacing spacing : {Spacing::even, Spacing::optimal}) {
       SCOPED_TRACE(testing::Message() << "shape " << shape << ", spacing " << int(spacing));
-      const FittedTable fitted = fitted_table(nominal, curve, spacing, 12);
+      const FittedTable fitted = table_of_curve(nominal, curve, spacing, 12);
       const Calculation expected = tank.make_table({Model::exact, spacing}, 12);
       ASSERT_TRUE(fitted.table.passed());
       EXPECT_EQ(fitted.table.zero, expected.zero);
@@ -63,14 +63,14 @@ TEST(FittedTable, IsMadeWhateverFaultsTheFitLeftBehind) {
   const analysis::VolumeCurve curve{[&](double level) { return tank.tank().volume_at(level); },
                                     tank.tank().h1, tank.tank().h2};
   std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  EXPECT_TRUE(fitted_table(nominal, curve, Spacing::even, 5).table.passed());
+  EXPECT_TRUE(table_of_curve(nominal, curve, Spacing::even, 5).table.passed());
 }
 
 // A curve that rises nowhere between the signal heights has no table.
 TEST(FittedTable, OfAFlatCurveIsRefused) {
   const Calculation nominal = calculated(shape_spherical, {{diameter, "3"}});
   const analysis::VolumeCurve flat{[](double) { return 5.0; }, 0, 3};
-  EXPECT_THROW(fitted_table(nominal, flat, Spacing::even, 5), analysis::Refused);
+  EXPECT_THROW(table_of_curve(nominal, flat, Spacing::even, 5), analysis::Refused);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -116,8 +117,8 @@ TEST_F(FillReportTest, SaysWhatTheFitAndTheTableSay) {
   ASSERT_EQ(content.corrections.size(), 1u);
   const std::string phrases[] = {
       "Fit to the measured fill: geometry",
-      "RMS residual = " + texts.head[2][1],
-      "Largest residual = " + texts.head[3][1],
+      "RMS residual = " + texts.rms.value,
+      "Largest residual = " + texts.largest.value,
       content.corrections[0],
       texts.interpolation_error,
       "ZERO - " + content.table.table.zero + " m3",
@@ -127,12 +128,12 @@ TEST_F(FillReportTest, SaysWhatTheFitAndTheTableSay) {
   };
   for (const std::string& phrase : phrases)
     EXPECT_FALSE(pdf.find(QString::fromStdString(phrase)).empty()) << phrase;
-  // Each parameter's name, nominal, fitted value and standard error on one line.
+  // Each parameter's label, nominal, fitted value and standard error on one line.
   ASSERT_EQ(texts.parameters.size(), 4u);  // the titles, the offset, the heel, the diameter
   for (std::size_t row = 1; row < texts.parameters.size(); ++row) {
     const std::vector<QRectF> name = pdf.find(QString::fromStdString(texts.parameters[row][0]));
     ASSERT_EQ(name.size(), 1u) << texts.parameters[row][0];
-    for (const std::string& cell : texts.parameters[row])
+    for (const std::string& cell : std::span(texts.parameters[row]).subspan(1))
       EXPECT_TRUE(std::any_of(pdf.words.begin(), pdf.words.end(),
                               [&](const PdfWord& word) {
                                 return word.text == QString::fromStdString(cell) &&

@@ -57,7 +57,7 @@ inline FillReportContent synthetic_fill_report(const Calculation& nominal, int r
                             settings.level_noise,
                             {}};
   content.table =
-      fill::fitted_table(nominal, fill::fitted_curve(nominal, content.fit), Spacing::even, 10);
+      fill::table_of_curve(nominal, fill::curve_of_fit(nominal, content.fit), Spacing::even, 10);
   return content;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <algorithm>
 #include <cfenv>
 
 #include "analysis/true_tank.h"
@@ -594,7 +596,7 @@ TEST_F(FillFiles, NoFaultLeftPendingElsewhereReachesTheFill) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   const std::string csv = QString(measured_fill()).replace('\t', ',').toStdString();
   file.write(QByteArray::fromStdString(
-      tank_file_contents({cylinder(), fill::fill_texts(fill::read_fill_log_csv(csv), {})})));
+      tank_file_contents({cylinder(), fill::fill_file_texts(fill::read_fill_log_csv(csv), {})})));
   file.close();
   // One worker, on which a fault is left, so that the next fit runs where it was left.
   QThreadPool* workers = QThreadPool::globalInstance();
@@ -707,6 +709,52 @@ TEST_F(FillPageTest, ARowAddedBelowTakesTheRunAndTemperaturesOfTheRowAbove) {
   key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 0", "0.6 100", "0.7 100"}));
   EXPECT_EQ(proposed(3), QStringList({"", "", ""}));
+}
+
+// The page offers to free a dimension exactly where the fit frees it: each shape's own, and the
+// cone only under an upright cylinder that stands on one.
+TEST_F(FillPageTest, OffersToFreeTheDimensionsTheFitFrees) {
+  using enum fill::Dimension;
+  const struct {
+    const char* name;
+    int shape;
+    const char* cone;
+    std::vector<fill::Dimension> free;
+  } cases[] = {
+      {"sphere", shape_spherical, "0", {diameter}},
+      {"upright cylinder on a cone", 1, "1", {diameter, length, cone}},
+      {"upright cylinder without a cone", 1, "0", {diameter, length}},
+      {"flat ends", shape_flat_ends, "0", {diameter, length, angle}},
+      {"shallow ends", 3, "0", {diameter, length, angle}},
+      {"deep ends", 4, "0", {diameter, length, angle}},
+      {"hemispherical ends", 5, "0", {diameter, length, angle}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TankTexts typed = cylinder();
+    typed.shape = c.shape;
+    typed.fields[ParameterField::length_con] = c.cone;
+    const Calculation nominal = fillmap::calculate(typed);
+    ASSERT_TRUE(nominal.passed());
+    fill_page()->show_tank(nominal, std::nullopt, QStringLiteral("tank"));
+    const analysis::TrueTank tank = analysis::true_tank(nominal, std::nullopt);
+    std::vector<fill::Reading> readings;
+    for (const fill::PlannedStep& step : fill::plan_fill(tank, 8))
+      readings.push_back({step.level, step.volume, false, ""});
+    for (const Choice<fill::Dimension>& dimension : fill::dimension_choices) {
+      SCOPED_TRACE(dimension.word);
+      const bool offered =
+          find<QCheckBox>(("Free_" + std::string(dimension.word)).c_str())->isEnabled();
+      EXPECT_EQ(offered, std::ranges::count(c.free, dimension.value) == 1);
+      std::string refusal;
+      try {
+        fill::fit_fill(tank, readings, {fill::FitMode::geometry, {dimension.value}, 0.005});
+      } catch (const fill::FitError& fault) {
+        refusal = fault.what();
+      }
+      EXPECT_EQ(refusal.find(" has no ") == std::string::npos, offered) << refusal;
+    }
+  }
 }
 
 }  // namespace
