@@ -32,6 +32,7 @@
 #include "platform/extended.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
+#include "ui/calibration_details.h"
 #include "ui/page_parts.h"
 #include "ui/plan_fill_dialog.h"
 #include "ui/table_export.h"
@@ -300,6 +301,11 @@ void FillPage::build_log_side(QWidget* side) {
   addActions({undo, redo});
 
   build_settings(side);
+  // Typing a detail changes what is saved, not the fit.
+  GroupDetails = new CalibrationDetails(side);
+  GroupDetails->setObjectName(QStringLiteral("GroupDetails"));
+  connect(GroupDetails, &CalibrationDetails::edited, this, [this] { settings_saved_ = false; });
+  layout->addWidget(GroupDetails);
 }
 
 void FillPage::build_settings(QWidget* side) {
@@ -511,6 +517,7 @@ void FillPage::open_fill(const std::optional<FillTexts>& fill) {
   unread_fill_ = fill;
   undo_.setClean();
   settings_saved_ = true;
+  GroupDetails->show_details(fill ? fill->details : fill::DetailTexts{});
   show_settings();
 }
 
@@ -556,14 +563,21 @@ void FillPage::settings_changed() {
 }
 
 std::optional<FillTexts> FillPage::fill() const {
-  if (unread_fill_) return unread_fill_;
-  const fill::FillLog& log = log_model_.log();
-  fill::SettingTexts settings;
-  for (const auto& [name, value] : settings_)
-    if (!fill::without_blanks(value).empty()) settings[name] = value;
-  if (log.rows.empty() && settings.empty()) return std::nullopt;
-  return fill::fill_texts(log, settings);
+  std::optional<FillTexts> kept = unread_fill_;
+  const fill::DetailTexts typed = details();
+  if (!kept) {
+    const fill::FillLog& log = log_model_.log();
+    fill::SettingTexts settings;
+    for (const auto& [name, value] : settings_)
+      if (!fill::without_blanks(value).empty()) settings[name] = value;
+    if (log.rows.empty() && settings.empty() && typed.empty()) return std::nullopt;
+    kept = fill::fill_texts(log, settings);
+  }
+  kept->details = typed;
+  return kept;
 }
+
+fill::DetailTexts FillPage::details() const { return GroupDetails->details(); }
 
 bool FillPage::unsaved() const { return !undo_.isClean() || !settings_saved_; }
 
@@ -789,8 +803,11 @@ QStringList FillPage::readout_words(double level) const {
 
 std::optional<FillReportContent> FillPage::report_content(const ReportWindowTexts& texts) const {
   if (!fitted_ || updating()) return std::nullopt;
-  return FillReportContent{texts, fitted_->corrected.corrections, fitted_->fit,
-                           fitted_->level_noise, fitted_->table};
+  return FillReportContent{
+      texts,        fitted_->corrected.corrections,
+      read_rows(),  fill::read_fill_settings(settings_, size_unit(), separator()),
+      fitted_->fit, fitted_->table,
+      details()};
 }
 
 TableTexts FillPage::fitted_table() const {

@@ -32,6 +32,7 @@ class QTimer;
 
 namespace fillmap {
 
+class CalibrationDetails;
 class FillLogGrid;
 class PlotView;
 
@@ -52,7 +53,9 @@ class FillPage : public QWidget {
   void open_fill(const std::optional<FillTexts>& fill);
   // The fill to save with the tank: none while there is neither a log nor a setting.
   std::optional<FillTexts> fill() const;
-  // Whether the log or the settings changed since the fill was opened or saved.
+  // The calibration's details typed.
+  fill::DetailTexts details() const;
+  // Whether the log, the settings or the details changed since the fill was opened or saved.
   bool unsaved() const;
   void mark_saved();
 
@@ -142,6 +145,7 @@ class FillPage : public QWidget {
   QLineEdit* EdLiquid = nullptr;
   QLineEdit* EdShellExpansion = nullptr;
   QLabel* TextSettingsState = nullptr;
+  CalibrationDetails* GroupDetails = nullptr;
   QLabel* TextFitState = nullptr;
   QTableWidget* GridParameters = nullptr;
   QLabel* TextResiduals = nullptr;

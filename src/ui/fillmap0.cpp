@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <cstdint>
 #include <initializer_list>
@@ -285,7 +287,19 @@ ReportWindowTexts TForm1::report_texts() const {
 void TForm1::preview(const Report& report) {
   offer_tank_changes(false);
   const ScopeExit offer_again([this] { offer_tank_changes(true); });
-  dialogs().preview(report, this);
+  dialogs().preview(report, this, report_name());
+}
+
+QString TForm1::report_name() const {
+  const fill::DetailTexts details = TabSheetFill->details();
+  const auto identifier = details.find(fill::tank_identifier_detail);
+  QString name = identifier == details.end() ? QString()
+                                             : QString::fromStdString(identifier->second).trimmed();
+  if (name.isEmpty()) name = QFileInfo(tank_path_).completeBaseName();
+  if (name.isEmpty()) name = QStringLiteral("tank");
+  // An identifier such as "T-101/A" names one file, not a folder and a file.
+  static const QRegularExpression not_in_file_names(QStringLiteral(R"([/\\:*?"<>|])"));
+  return name.replace(not_in_file_names, QStringLiteral("-"));
 }
 
 void TForm1::offer_tank_changes(bool offered) {
@@ -337,6 +351,7 @@ void TForm1::open_tank(const QString& path) {
   if (!tank.ends.empty()) TabSheetChart->set_ends(tank.ends);
   PageControl1->setCurrentWidget(TabSheetInput);
   recent_tanks_->add(path);
+  tank_path_ = path;
 }
 
 void TForm1::SaveTankClick() { save_tank(); }
@@ -351,6 +366,7 @@ bool TForm1::save_tank() {
                   tank_file_contents(TankFile{tank_texts(), TabSheetFill->fill()})))
     return false;
   recent_tanks_->add(path);
+  tank_path_ = path;
   TabSheetFill->mark_saved();
   return true;
 }

@@ -66,6 +66,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   ReportWindowTexts report_texts() const;
   // Previews `report`, and offers no change of what it shows until the preview is closed.
   void preview(const Report& report);
+  // The name a report's PDF file is offered under: the tank's identifier, else the name of the
+  // tank file opened or saved last, else "tank".
+  QString report_name() const;
   void offer_tank_changes(bool offered);
 
   // The File menu and the grid's own commands.
@@ -104,6 +107,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // The calibration report over Table1, which "&Report" fills and previews.
   TCalibrationReport QuickRep1{Table1};
   RecentTanks* recent_tanks_ = nullptr;
+  QString tank_path_;  // the tank file opened or saved last; empty before either
   std::unique_ptr<TAboutBox> about_box_;
 };
 

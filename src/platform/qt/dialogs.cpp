@@ -66,8 +66,8 @@ Dialogs::SaveAnswer SystemDialogs::ask_save(QWidget* parent, const QString& ques
   }
 }
 
-QString SystemDialogs::pdf_file_name(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, "Save as PDF", QDir::home().filePath("FILLMAP.pdf"),
+QString SystemDialogs::pdf_file_name(QWidget* parent, const QString& name) {
+  return QFileDialog::getSaveFileName(parent, "Save as PDF", QDir::home().filePath(name + ".pdf"),
                                       "PDF files (*.pdf)");
 }
 
@@ -86,8 +86,8 @@ QString SystemDialogs::save_file_name(QWidget* parent, const QString& title,
   return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-void SystemDialogs::preview(const Report& report, QWidget* parent) {
-  preview_report(report, parent);
+void SystemDialogs::preview(const Report& report, QWidget* parent, const QString& name) {
+  preview_report(report, parent, name);
 }
 
 Dialogs& dialogs() { return *dialogs_in_force; }
