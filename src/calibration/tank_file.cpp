@@ -23,6 +23,7 @@ constexpr const char* fill_key = "fill";  // optional, written only for a tank w
 constexpr const char* columns_key = "columns";
 constexpr const char* rows_key = "rows";
 constexpr const char* settings_key = "settings";
+constexpr const char* details_key = "details";              // optional, written only when any
 constexpr const char* decimal_comma_key = "decimal_comma";  // optional, written only when true
 
 std::string quoted(const char* key) { return std::string("\"") + key + '"'; }
@@ -93,6 +94,8 @@ std::optional<FillTexts> read_fill(const Json& object) {
                   fill.rows);
   read_fill_value(*found, settings_key, is_texts_by_name, "an object of texts in quotes",
                   fill.settings);
+  read_fill_value(*found, details_key, is_texts_by_name, "an object of texts in quotes",
+                  fill.details);
   read_fill_value(*found, decimal_comma_key, is_true_or_false, "true or false", fill.decimal_comma);
   return fill;
 }
@@ -102,6 +105,7 @@ Json fill_object(const FillTexts& fill) {
   object[columns_key] = fill.columns;
   object[rows_key] = fill.rows;
   object[settings_key] = fill.settings;
+  if (!fill.details.empty()) object[details_key] = fill.details;
   if (fill.decimal_comma) object[decimal_comma_key] = true;
   return object;
 }

@@ -26,9 +26,10 @@ class TankFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A measured fill kept with its tank: the log's column names and rows and the fit's settings by
-// name, every one a text exactly as typed. What they mean is the fill's to say; the file only
-// carries them, so that a log opens as it was typed, mistakes included.
+// A measured fill kept with its tank: the log's column names and rows, the fit's settings by
+// name and the calibration's details by name (the tank's identifier, the operator...), every one
+// a text exactly as typed. What they mean is the fill's to say; the file only carries them, so
+// that a log opens as it was typed, mistakes included.
 struct FillTexts {
   std::vector<std::string> columns;
   std::vector<std::vector<std::string>> rows;
@@ -36,6 +37,7 @@ struct FillTexts {
   // Whether its numbers may have a decimal comma whatever the user's separator, as those of a log
   // read from CSV separated by ";" may.
   bool decimal_comma = false;
+  std::map<std::string, std::string> details;
 
   bool operator==(const FillTexts&) const = default;
 };

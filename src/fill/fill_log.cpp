@@ -339,7 +339,7 @@ FillLog fill_log(const FillTexts& texts) {
 }
 
 FillTexts fill_file_texts(const FillLog& log, std::map<std::string, std::string> settings) {
-  return {log.columns, log.rows, std::move(settings), log.decimal_comma};
+  return {log.columns, log.rows, std::move(settings), log.decimal_comma, {}};
 }
 
 void check_levels_inside(std::span<const Reading> readings, double lowest, double highest,

@@ -3,10 +3,12 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QPainter>
+#include <QPen>
 #include <QPointF>
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "report/calibration_report.h"
 #include "report/report_style.h"
 #include "store/my_dataset.h"
+#include "vocabulary/vocabulary.h"
 #include "widgets/plot_painting.h"
 
 namespace fillmap {
@@ -58,7 +61,7 @@ ResidualChart residual_chart(const FillReportContent& content) {
   const AxisTicks levels = round_ticks(left, right);
   const double low = levels.first, high = levels.last;
   ResidualChart chart;
-  chart.noise = content.level_noise * unit.per_size_unit;
+  chart.noise = content.settings.fit.level_noise * unit.per_size_unit;
   chart.unit = QLatin1String(unit.name);
   const double noise = chart.noise;
   using Kind = PlotSeries::Kind;
@@ -130,6 +133,7 @@ class FillReportParts {
                  std::optional<qreal> first_width = {});
   void add_chart(const FillReportContent& content);
   void add_fitted_table(const FillReportContent& content, const std::string& interpolation_error);
+  void add_signatures();
 
   TMyDataSet table_store_;
   TCalibrationReport table_report_{table_store_};
@@ -151,14 +155,28 @@ FillReportParts::FillReportParts(const FillReportContent& content) {
   // the table.
   report_captions(table_report_, report_figures(content.table.table), content.texts,
                   "The tank as typed, and ZERO and SPAN of its table fitted to the measured fill");
+  // A dimension the tank's shape does not have is left out, not printed as 0.
+  const std::pair<ParameterField, ReportLabel*> dimensions[] = {
+      {ParameterField::length_cyl, &table_report_.QRLbLenCylinder},
+      {ParameterField::length_con, &table_report_.QRLbLenCone},
+      {ParameterField::angle, &table_report_.QRLbAngle}};
+  for (const auto& [field, label] : dimensions)
+    if (!uses(content.table.table.typed.shape, field)) label->caption.clear();
   sections_.push_back({&table_report_.TitleBand1});
+
+  const QStringList details = texts_of(fill::detail_lines(content.details));
+  if (!details.isEmpty()) add_lines("Calibration details", details);
+  add_lines("Settings of the fit",
+            texts_of(fill::settings_lines(content.settings, content.table.table.typed,
+                                          format_settings().decimal_separator)));
 
   const QStringList corrections = texts_of(texts.corrections);
   add_lines("Corrections applied",
             corrections.isEmpty() ? QStringList{"None: the volumes are as metered."} : corrections);
 
-  add_table("The log of the fill", texts.rows,
-            band_width / static_cast<qreal>(texts.rows[0].size()));
+  const std::vector<TextRow> log =
+      fill::measured_log_rows(content.log, content.fit, content.table.table.typed);
+  add_table("The log as measured", log, band_width / static_cast<qreal>(log[0].size()));
 
   QStringList fit_lines{line_of(texts.rms), line_of(texts.largest)};
   if (!texts.verdict.empty()) fit_lines.append(text_of(texts.verdict));
@@ -170,6 +188,7 @@ FillReportParts::FillReportParts(const FillReportContent& content) {
 
   add_chart(content);
   add_fitted_table(content, texts.interpolation_error);
+  add_signatures();
 }
 
 const ReportBand* FillReportParts::heading(const QString& text, const QString& line) {
@@ -235,6 +254,28 @@ void FillReportParts::add_fitted_table(const FillReportContent& content,
   sections_.push_back({heading("The fitted tank's table", text_of(interpolation_error)),
                        &table_report_.ColumnHeaderBand1, &table_report_.DetailBand1,
                        &table_report_.SummaryBand1, &table_store_, 0, true});
+}
+
+// Lines to sign on beneath the report's last table, each with what the signature stands for.
+void FillReportParts::add_signatures() {
+  constexpr qreal line_width = 56, line_at = 26;
+  ReportBand* block = band(line_at + 8);
+  block->elements = {add<ReportLabel>("Signatures", at_left(3.70, 6.35), arial(12, bold))};
+  const char* captions[] = {"Performed by", "Checked by", "Date"};
+  const qreal gap = (band_width - 3 * line_width) / 2;
+  for (std::size_t k = 0; k < std::size(captions); ++k) {
+    const qreal left = static_cast<qreal>(k) * (line_width + gap);
+    block->elements.push_back(add<ReportPicture>(
+        in_box(left, line_at - 1, line_width, 1, Qt::AlignLeft, false), base_font(),
+        [](QPainter& painter, const QRectF& box, qreal dots_per_mm) {
+          painter.setPen(QPen(Qt::black, 0.25 * dots_per_mm));
+          painter.drawLine(box.bottomLeft(), box.bottomRight());
+        }));
+    block->elements.push_back(add<ReportLabel>(
+        captions[k], in_box(left, line_at + 1, line_width, 4.50, Qt::AlignLeft, false),
+        base_font()));
+  }
+  sections_.push_back({block});
 }
 
 class FillReport final : private FillReportParts, public Report {

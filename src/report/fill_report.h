@@ -1,14 +1,18 @@
 #pragma once
 // The fill report: the printable record of how a tank's table was obtained from its measured
-// fill. On as many A4 pages as the log needs, each headed by the date and "Page 2 of 3": the tank
-// with its nominal dimensions and the fitted table's ZERO and SPAN, the corrections applied, the
-// log with each reading's residual, the fit and its parameters, the residual chart, the fitted
-// table and its interpolation error, all in the words fillmap-table prints for a fit.
+// fill, for the engineer who signs it to hand to the tank's owner. On as many A4 pages as the log
+// needs, each headed by the date and "Page 2 of 3": the tank with the dimensions its shape has
+// and the fitted table's ZERO and SPAN, the calibration's details typed, the settings of the fit
+// and the corrections applied, the log as measured with each reading's corrected volume and
+// residual, the fit and its parameters, the residual chart, the fitted table and its
+// interpolation error, all in the words fillmap-table prints for a fit; and on the last page,
+// lines to sign on.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fill/fill_record.h"
 #include "fill/fit.h"
 #include "fill/fitted_table.h"
 #include "report/print_report.h"
@@ -21,10 +25,13 @@ struct FillReportContent {
   ReportWindowTexts texts;
   // The sentences of the corrections applied to the log (fill::CorrectedLog::corrections).
   std::vector<std::string> corrections;
+  // The log's rows that were fitted, as typed, and the settings of the fit.
+  fill::FillLog log;
+  fill::FillSettings settings;
   fill::Fit fit;
-  double level_noise = 0;  // the fit's, size units: the band around no residual on the chart
   // The fitted tank's table; its tank as typed gives the units.
   fill::FittedTable table;
+  fill::DetailTexts details;
 };
 
 // The report of `content`, for dialogs().preview, the printer and a PDF file. It keeps what it

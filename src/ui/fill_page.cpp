@@ -30,6 +30,7 @@
 #include "platform/extended.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
+#include "ui/calibration_details.h"
 #include "ui/fill_log_grid.h"
 #include "ui/page_parts.h"
 #include "ui/plan_fill_dialog.h"
@@ -245,6 +246,11 @@ void FillPage::build_log_side(QWidget* side) {
   edit_actions_ << GridLog->row_actions();
 
   build_settings(side);
+  // Typing a detail changes what is saved, not the fit.
+  GroupDetails = new CalibrationDetails(side);
+  GroupDetails->setObjectName(QStringLiteral("GroupDetails"));
+  connect(GroupDetails, &CalibrationDetails::edited, this, &FillPage::unsavedChanged);
+  layout->addWidget(GroupDetails);
 }
 
 void FillPage::build_settings(QWidget* side) {
@@ -457,6 +463,7 @@ void FillPage::open_fill(const std::optional<FillTexts>& fill) {
   }
   // After the log, whose change drops what is unread.
   unread_fill_ = fill;
+  GroupDetails->show_details(fill ? fill->details : fill::DetailTexts{});
   show_settings();
   mark_saved();
 }
@@ -510,20 +517,30 @@ fill::SettingTexts FillPage::given_settings() const {
 }
 
 std::optional<FillTexts> FillPage::fill() const {
-  if (unread_fill_) return unread_fill_;
-  const fill::FillLog& log = log_model_.log();
-  fill::SettingTexts settings = given_settings();
-  if (log.rows.empty() && settings.empty()) return std::nullopt;
-  return fill::fill_file_texts(log, std::move(settings));
+  std::optional<FillTexts> kept = unread_fill_;
+  const fill::DetailTexts typed = details();
+  if (!kept) {
+    const fill::FillLog& log = log_model_.log();
+    fill::SettingTexts settings = given_settings();
+    if (log.rows.empty() && settings.empty() && typed.empty()) return std::nullopt;
+    kept = fill::fill_file_texts(log, std::move(settings));
+  }
+  kept->details = typed;
+  return kept;
 }
 
-// Unsaved while the log is not at the undo stack's clean state or a setting differs from the
-// saved one: an edit undone, or a setting typed back, is nothing to save.
-bool FillPage::unsaved() const { return !undo_.isClean() || given_settings() != saved_settings_; }
+fill::DetailTexts FillPage::details() const { return GroupDetails->details(); }
+
+// Unsaved while the log is not at the undo stack's clean state or a setting or a detail differs
+// from the saved one: an edit undone, or a setting typed back, is nothing to save.
+bool FillPage::unsaved() const {
+  return !undo_.isClean() || given_settings() != saved_settings_ || details() != saved_details_;
+}
 
 void FillPage::mark_saved() {
   undo_.setClean();
   saved_settings_ = given_settings();
+  saved_details_ = details();
   Q_EMIT unsavedChanged();
 }
 
@@ -743,8 +760,11 @@ QStringList FillPage::readout_words(double level) const {
 
 std::optional<FillReportContent> FillPage::report_content(const ReportWindowTexts& texts) const {
   if (!fitted_ || updating()) return std::nullopt;
-  return FillReportContent{texts, fitted_->corrected.corrections, fitted_->fit,
-                           fitted_->level_noise, fitted_->table};
+  return FillReportContent{
+      texts,        fitted_->corrected.corrections,
+      read_rows(),  fill::read_fill_settings(settings_, size_unit(), separator()),
+      fitted_->fit, fitted_->table,
+      details()};
 }
 
 TableTexts FillPage::fitted_table() const {

@@ -33,6 +33,7 @@ class QTimer;
 
 namespace fillmap {
 
+class CalibrationDetails;
 class FillLogGrid;
 class PlotView;
 
@@ -53,7 +54,9 @@ class FillPage : public QWidget {
   void open_fill(const std::optional<FillTexts>& fill);
   // The fill to save with the tank: none while there is neither a log nor a setting.
   std::optional<FillTexts> fill() const;
-  // Whether the log or the settings changed since the fill was opened or saved.
+  // The calibration's details typed.
+  fill::DetailTexts details() const;
+  // Whether the log, the settings or the details changed since the fill was opened or saved.
   bool unsaved() const;
   void mark_saved();
 
@@ -125,6 +128,7 @@ class FillPage : public QWidget {
   std::optional<FillTexts> unread_fill_;
   // The settings as the tank file was opened or saved with them.
   fill::SettingTexts saved_settings_;
+  fill::DetailTexts saved_details_;
 
   std::optional<Calculation> nominal_;
   std::optional<Ends> ends_;
@@ -150,6 +154,7 @@ class FillPage : public QWidget {
   QLineEdit* EdLiquid = nullptr;
   QLineEdit* EdShellExpansion = nullptr;
   QLabel* TextSettingsState = nullptr;
+  CalibrationDetails* GroupDetails = nullptr;
   QLabel* TextFitState = nullptr;
   QTableWidget* GridParameters = nullptr;
   QLabel* TextResiduals = nullptr;

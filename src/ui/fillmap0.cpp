@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTableView>
 #include <cstdint>
 #include <initializer_list>
@@ -302,7 +303,19 @@ ReportWindowTexts TForm1::report_texts() const {
 void TForm1::preview(const Report& report) {
   offer_tank_changes(false);
   const ScopeExit offer_again([this] { offer_tank_changes(true); });
-  dialogs().preview(report, this);
+  dialogs().preview(report, this, report_name());
+}
+
+QString TForm1::report_name() const {
+  const fill::DetailTexts details = TabSheetFill->details();
+  const auto identifier = details.find(fill::tank_identifier_detail);
+  QString name = identifier == details.end() ? QString()
+                                             : QString::fromStdString(identifier->second).trimmed();
+  if (name.isEmpty()) name = QFileInfo(tank_path_).completeBaseName();
+  if (name.isEmpty()) name = QStringLiteral("tank");
+  // An identifier such as "T-101/A" names one file, not a folder and a file.
+  static const QRegularExpression not_in_file_names(QStringLiteral(R"([/\\:*?"<>|])"));
+  return name.replace(not_in_file_names, QStringLiteral("-"));
 }
 
 void TForm1::offer_tank_changes(bool offered) {
@@ -375,6 +388,7 @@ bool TForm1::save_tank() {
 }
 
 void TForm1::show_tank_file(const QString& path) {
+  tank_path_ = path;
   // The window's own name stays as it is until a tank file is open; then the file's name comes
   // first, marked while the fill has changes to save.
   setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] \u2014 FILLMAP"));

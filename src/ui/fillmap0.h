@@ -57,7 +57,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // Calculates for the Chart page and shows it there.
   void calculate_chart();
   void show_chart();
-  // Names the tank file open in the window's title.
+  // Keeps the tank file opened or saved as the one open, and names it in the window's title.
   void show_tank_file(const QString& path);
   // Calculates for the Fill page and gives it the tank to fit its fill to.
   void calculate_fill();
@@ -68,6 +68,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   ReportWindowTexts report_texts() const;
   // Previews `report`, and offers no change of what it shows until the preview is closed.
   void preview(const Report& report);
+  // The name a report's PDF file is offered under: the tank's identifier, else the name of the
+  // tank file opened or saved last, else "tank".
+  QString report_name() const;
   void offer_tank_changes(bool offered);
 
   // The File menu and the grid's own commands.
@@ -106,6 +109,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1 {
   // The calibration report over Table1, which "&Report" fills and previews.
   TCalibrationReport QuickRep1{Table1};
   RecentTanks* recent_tanks_ = nullptr;
+  QString tank_path_;  // the tank file opened or saved last; empty before either
   std::unique_ptr<TAboutBox> about_box_;
 };
 

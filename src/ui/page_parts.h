@@ -1,11 +1,12 @@
 #pragma once
 // Parts the Chart page and the Fill page share: a grid of a table in the Output page's columns,
-// its titles with the unit under them, lists offering a choice's items, and the way the Fill
-// page's handlers run.
+// its titles with the unit under them, lists offering a choice's items, a button that unfolds a
+// panel few fills need, and the way the Fill page's handlers run.
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
+#include <QToolButton>
 #include <array>
 #include <functional>
 #include <string>
@@ -53,6 +54,22 @@ void offer(QComboBox* box, const std::array<Choice<Value>, count>& choices) {
     box->addItem(QString::fromLatin1(choice.label), QString::fromLatin1(choice.word));
     box->setItemData(box->count() - 1, QString::fromLatin1(choice.meaning), Qt::ToolTipRole);
   }
+}
+
+// A flat button with an arrow that shows `folded` while it is down; the panel starts hidden.
+inline QToolButton* fold_button(QWidget* parent, const QString& text, QWidget* folded) {
+  auto* button = new QToolButton(parent);
+  button->setText(text);
+  button->setCheckable(true);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setArrowType(Qt::RightArrow);
+  button->setAutoRaise(true);
+  folded->hide();
+  QObject::connect(button, &QToolButton::toggled, folded, [button, folded](bool open) {
+    button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    folded->setVisible(open);
+  });
+  return button;
 }
 
 }  // namespace fillmap

@@ -87,12 +87,14 @@ TEST(TankFile, RefusesBrokenFilesSayingWhatIsWrong) {
   }
 }
 
-// A measured fill's log and settings, as typed: decimal commas, blanks, quotes and an empty cell.
+// A measured fill's log, settings and details, as typed: decimal commas, blanks, quotes, letters
+// beyond ASCII and an empty cell.
 FillTexts typed_fill() {
   FillTexts fill;
   fill.columns = {"Level ", "added", "run"};
   fill.rows = {{"0,105", "0", "fill \"A\""}, {" 0.2", "1e2", ""}};
   fill.settings = {{"fit", "geometry"}, {"free", "diameter,length"}, {"meter_factor", "1,002"}};
+  fill.details = {{"tank", " T-101/A "}, {"operator", "J\u00f6rg \"Jo\" \u00d8stby"}, {"date", ""}};
   return fill;
 }
 
@@ -149,6 +151,8 @@ TEST(TankFile, RefusesAFillOfTheWrongKinds) {
       {R"({"settings": ["fit"]})", "\"settings\" in \"fill\" must be an object of texts in quotes"},
       {R"({"settings": {"level_noise": 0.005}})",
        "\"settings\" in \"fill\" must be an object of texts in quotes"},
+      {R"({"details": {"tank": 101}})",
+       "\"details\" in \"fill\" must be an object of texts in quotes"},
       {R"({"decimal_comma": 1})", "\"decimal_comma\" in \"fill\" must be true or false"},
   };
   for (const Refusal& c : cases) {

@@ -202,7 +202,7 @@ TEST(FillLogTexts, ATankFilesLogIsTheLogAndItsSettingsStayBeside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
-    EXPECT_EQ(complaint([&] { fill_log(FillTexts{c.columns, c.rows, {}, false}); }), c.problem);
+    EXPECT_EQ(complaint([&] { fill_log(FillTexts{c.columns, c.rows, {}, false, {}}); }), c.problem);
   }
 }
 

@@ -46,7 +46,7 @@ class ReportFiles final : public fillmap::SystemDialogs {
  public:
   ReportFiles(const QDir& folder, const char* name)
       : folder_(folder), name_(QString::fromLatin1(name)) {}
-  void preview(const fillmap::Report& report, QWidget*) override {
+  void preview(const fillmap::Report& report, QWidget*, const QString&) override {
     fillmap::write_report_files(report, folder_.filePath(name_ + QStringLiteral(".pdf")),
                                 folder_.filePath(name_ + QStringLiteral(".png")));
   }

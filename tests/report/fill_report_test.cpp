@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,7 +58,7 @@ TEST_F(FillReportTest, NumbersEveryPageOfAShortAndALongLog) {
   const struct {
     int readings;
     int pages;
-  } cases[] = {{10, 2}, {200, 6}};
+  } cases[] = {{10, 2}, {200, 7}};
   for (const auto& [readings, pages] : cases) {
     SCOPED_TRACE(readings);
     const PdfText pdf = print(synthetic_fill_report(nominal, readings));
@@ -73,19 +75,46 @@ TEST_F(FillReportTest, NumbersEveryPageOfAShortAndALongLog) {
   }
 }
 
+// The numbers a table's column holds under each of its titles `column`: those below the title on
+// its page whose right edge is that of the first one under it.
+std::vector<PdfWord> numbers_under(const PdfText& pdf, const QString& column) {
+  std::vector<PdfWord> numbers;
+  std::optional<qreal> right;
+  for (std::size_t at = 0; at < pdf.words.size(); ++at) {
+    const PdfWord& title = pdf.words[at];
+    if (title.text != column) continue;
+    for (std::size_t below = at + 1; below < pdf.words.size(); ++below) {
+      const PdfWord& word = pdf.words[below];
+      bool number = false;
+      word.text.toDouble(&number);
+      if (word.page != title.page || word.box.top() <= title.box.bottom() || !number) continue;
+      if (!right) right = word.box.right();
+      if (qAbs(word.box.right() - *right) < 0.5) numbers.push_back(word);
+    }
+  }
+  return numbers;
+}
+
+// How many rows of the column `column` each page shows.
+std::map<int, int> rows_per_page(const PdfText& pdf, const QString& column) {
+  std::map<int, int> rows;
+  for (const PdfWord& number : numbers_under(pdf, column)) ++rows[number.page];
+  return rows;
+}
+
 // A heading never ends a page: it stands on the page of what it heads, whatever the log's length
-// leaves at the foot of a page; and the fitted table's note never stands alone on the last page,
-// which then carries the table's last row under its column titles.
+// leaves at the foot of a page; no page holds a single row of the log or of the fitted table;
+// and the fitted table's note never stands alone on the last page, which then carries the
+// table's last rows under its column titles, and the lines to sign on.
 TEST_F(FillReportTest, AHeadingStandsOnThePageOfWhatItHeads) {
   // Each heading's first word, and the first word of what it heads.
   const struct {
     const char* heading;
     const char* first;
-  } parts[] = {{"Corrections", "Meter"},
-               {"The log of the fill", "Level"},
-               {"Fit to the", "RMS"},
-               {"The fitted tank's table", "Point"}};
-  for (int readings = 20; readings <= 80; ++readings) {
+  } parts[] = {{"Settings of the fit", "Fit:"},      {"Corrections", "Meter"},
+               {"The log as measured", "No."},       {"Fit to the", "RMS"},
+               {"The fitted tank's table", "Point"}, {"Signatures", "Performed"}};
+  for (int readings = 5; readings <= 120; ++readings) {
     SCOPED_TRACE(readings);
     const PdfText pdf = print(synthetic_fill_report(nominal, readings));
     for (const auto& part : parts) {
@@ -105,7 +134,89 @@ TEST_F(FillReportTest, AHeadingStandsOnThePageOfWhatItHeads) {
                               return word.page == pdf.words[note].page && word.text == "Point";
                             }))
         << "the note alone on page " << pdf.words[note].page;
+    for (const char* column : {"No.", "Output"})
+      for (const auto& [page, rows] : rows_per_page(pdf, QString::fromLatin1(column)))
+        EXPECT_GE(rows, 2) << column << " on page " << page;
+    for (const char* signature : {"Performed by", "Checked by"}) {
+      const std::vector<QRectF> found = pdf.find(QString::fromLatin1(signature));
+      ASSERT_EQ(found.size(), 1u) << signature;
+      const int page = pdf.words[phrase_at(pdf, QString::fromLatin1(signature))].page;
+      EXPECT_EQ(page, pdf.pages) << signature;
+      if (page == pdf.words[note].page) {
+        EXPECT_GT(found[0].top(), pdf.words[note].box.bottom()) << signature;
+      }
+    }
   }
+}
+
+// Every row of the log is printed as it was measured, numbered as the window's grid numbers it:
+// its level and total as typed, then its corrected volume, all on the number's line.
+TEST_F(FillReportTest, PrintsTheLogAsMeasuredRowByRow) {
+  const FillReportContent content = synthetic_fill_report(nominal, 20);
+  const PdfText pdf = print(content);
+  const std::vector<PdfWord> numbers = numbers_under(pdf, "No.");
+  ASSERT_EQ(numbers.size(), 20u);
+  ASSERT_EQ(content.log.rows.size(), 20u);
+  for (std::size_t row = 0; row < content.log.rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    const PdfWord* numbered = &numbers[row];
+    EXPECT_EQ(numbered->text, QString::number(row + 1));
+    const std::string cells[] = {content.log.rows[row][0], content.log.rows[row][1],
+                                 fixed_text(content.fit.rows[row].volume)};
+    for (const std::string& cell : cells)
+      EXPECT_TRUE(std::any_of(pdf.words.begin(), pdf.words.end(), [&](const PdfWord& word) {
+        return word.page == numbered->page && word.text == QString::fromStdString(cell) &&
+               qAbs(word.box.top() - numbered->box.top()) < 0.5;
+      })) << cell;
+  }
+  for (const char* title : {"Total logged (m3)", "Corrected volume (m3)", "Left out"})
+    EXPECT_FALSE(pdf.find(QString::fromLatin1(title)).empty()) << title;
+  // A log without the column has none in the report.
+  EXPECT_TRUE(pdf.find("Batch logged").empty());
+}
+
+// The settings the fit was made with, and the details typed; a detail left empty is not printed,
+// and without details there is no heading for them.
+TEST_F(FillReportTest, SaysTheSettingsAndTheDetailsTyped) {
+  FillReportContent content = synthetic_fill_report(nominal, 20);
+  const QString settings[] = {"Fit: geometry; dimensions freed: diameter d",
+                              "Level noise: 5 mm",
+                              "Meter factor: 1.002",
+                              "Liquid: water, its density by Tanaka",
+                              "Shell expansion: 0.000012 per K",
+                              "Reference temperature: 15 \u00b0C"};
+  const struct {
+    const char* name;
+    fill::DetailTexts details;
+    std::vector<QString> printed;
+    std::vector<QString> absent;
+  } cases[] = {
+      {"none", {}, {}, {"Calibration details", "Tank identifier"}},
+      {"some",
+       {{"tank", " T-101 "}, {"operator", "A. Smith"}, {"date", ""}, {"place", "  "}},
+       {"Calibration details", "Tank identifier: T-101", "Operator: A. Smith"},
+       {"Date of the fill", "Place or city"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    content.details = c.details;
+    const PdfText pdf = print(content);
+    for (const QString& phrase : settings)
+      EXPECT_FALSE(pdf.find(phrase).empty()) << phrase.toStdString();
+    for (const QString& phrase : c.printed)
+      EXPECT_EQ(pdf.find(phrase).size(), 1u) << phrase.toStdString();
+    for (const QString& phrase : c.absent)
+      EXPECT_TRUE(pdf.find(phrase).empty()) << phrase.toStdString();
+  }
+}
+
+// The tank is described by the dimensions its shape has: a cylinder on flat ends has no cone to
+// print as 0.
+TEST_F(FillReportTest, PrintsOnlyTheDimensionsTheShapeHas) {
+  ASSERT_FALSE(uses(nominal.typed.shape, ParameterField::length_con));
+  const PdfText pdf = print(synthetic_fill_report(nominal, 20));
+  EXPECT_EQ(pdf.find("Length of cylinder").size(), 1u);
+  EXPECT_TRUE(pdf.find("Length of cone").empty());
 }
 
 // The report says what fillmap-table prints for the fit, and the fitted table's ZERO and SPAN.
@@ -131,13 +242,15 @@ TEST_F(FillReportTest, SaysWhatTheFitAndTheTableSay) {
   // Each parameter's label, nominal, fitted value and standard error on one line.
   ASSERT_EQ(texts.parameters.size(), 4u);  // the titles, the offset, the heel, the diameter
   for (std::size_t row = 1; row < texts.parameters.size(); ++row) {
-    const std::vector<QRectF> name = pdf.find(QString::fromStdString(texts.parameters[row][0]));
-    ASSERT_EQ(name.size(), 1u) << texts.parameters[row][0];
+    // The table's, which follows the settings that name the dimensions freed.
+    const std::vector<QRectF> names = pdf.find(QString::fromStdString(texts.parameters[row][0]));
+    ASSERT_FALSE(names.empty()) << texts.parameters[row][0];
+    const QRectF name = names.back();
     for (const std::string& cell : std::span(texts.parameters[row]).subspan(1))
       EXPECT_TRUE(std::any_of(pdf.words.begin(), pdf.words.end(),
                               [&](const PdfWord& word) {
                                 return word.text == QString::fromStdString(cell) &&
-                                       qAbs(word.box.top() - name[0].top()) < 0.5;
+                                       qAbs(word.box.top() - name.top()) < 0.5;
                               }))
           << texts.parameters[row][0] << ": " << cell;
   }

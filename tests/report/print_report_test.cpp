@@ -168,8 +168,8 @@ TEST_F(PrintReportTest, PreviewOpensOnlyAfterACalculationThatPassed) {
   }
 }
 
-// The real preview window: its printer is set up for the report, and "Save as PDF..." writes
-// the page to the file the user names.
+// The real preview window: its printer is set up for the report under the name it is given, and
+// "Save as PDF..." offers that name and writes the page to the file the user names.
 TEST_F(PrintReportTest, PreviewSavesThePageAsPdf) {
   calculate_report();
   const QString path = folder.filePath("saved.pdf");
@@ -191,14 +191,15 @@ TEST_F(PrintReportTest, PreviewSavesThePageAsPdf) {
   RecordingDialogs answers;
   answers.pdf_path = path;
   set_dialogs(&answers);
-  preview_report(report, nullptr);
+  preview_report(report, nullptr, "T-101");
   set_dialogs(nullptr);
 
-  EXPECT_EQ(docName, "FILLMAP");
+  EXPECT_EQ(docName, "T-101");
   EXPECT_EQ(copies, 1);
   EXPECT_TRUE(layout.isEquivalentTo(Report::page_layout()));
   EXPECT_EQ(read_pdf_text(path).find("Spherical tank").size(), 1u);
   EXPECT_EQ(answers.log, std::vector<std::string>{"ask pdf"});
+  EXPECT_EQ(answers.offered_pdf_name, "T-101");
 }
 
 // A report whose detail band reads a field the store does not have: drawing it fails.
@@ -243,7 +244,7 @@ TEST_F(PrintReportTest, WhatThePreviewMeetsReachesTheUser) {
       if (std::ranges::count(answers.log, c.expected) > 0 || ++ticks > 100) preview->close();
     });
     user.start(10);
-    preview_report(c.report, nullptr);
+    preview_report(c.report, nullptr, "T-101");
     set_dialogs(nullptr);
     EXPECT_THAT(answers.log, ::testing::Contains(c.expected));
   }

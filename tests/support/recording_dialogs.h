@@ -25,9 +25,12 @@ class RecordingDialogs : public Dialogs {
   QString text_answer;
   SaveAnswer save_answer = SaveAnswer::cancel;
   bool confirm_answer = true;
-  // The report and the window of the last preview.
+  // The report, the window and the file's name of the last preview, and the name the PDF file
+  // dialog offered last.
   const Report* previewed = nullptr;
   QWidget* preview_parent = nullptr;
+  QString preview_name;
+  QString offered_pdf_name;
   // What the user does while the next preview is open.
   std::function<void()> while_previewing;
 
@@ -41,8 +44,9 @@ class RecordingDialogs : public Dialogs {
   void warning_box(QWidget*, const QString&, const QString& message) override {
     log.push_back("warning " + message.toStdString());
   }
-  QString pdf_file_name(QWidget*) override {
+  QString pdf_file_name(QWidget*, const QString& name) override {
     log.push_back("ask pdf");
+    offered_pdf_name = name;
     return pdf_path;
   }
   QString open_file_name(QWidget*, const QString& title, const QString&) override {
@@ -53,10 +57,11 @@ class RecordingDialogs : public Dialogs {
     log.push_back("ask save " + title.toStdString());
     return file_path;
   }
-  void preview(const Report& report, QWidget* parent) override {
+  void preview(const Report& report, QWidget* parent, const QString& name) override {
     log.push_back("preview");
     previewed = &report;
     preview_parent = parent;
+    preview_name = name;
     if (const auto user = std::exchange(while_previewing, nullptr)) user();
   }
   QString ask_text(QWidget*, const QString& title, const QString&, const QString&) override {

@@ -2,8 +2,8 @@
 // The fill report's contents for a synthetic fill of a lying cylinder, d 2 and L 6 as typed, made
 // through the real corrections, fit and table: the tank is 1 % wider than typed, the instrument's
 // zero 30 mm above the bottom, 0.1 m3 in it before the first batch, the meter reads 0.2 % short,
-// the levels have up to 2 mm of noise and the fourth reading is left out. The fit frees the
-// diameter.
+// the levels have up to 2 mm of noise and the fourth reading is left out. The log holds what an
+// operator writes down: levels and volumes to four decimals. The fit frees the diameter.
 
 #include "analysis/true_tank.h"
 #include "fill/corrections.h"
@@ -46,15 +46,18 @@ inline FillReportContent synthetic_fill_report(const Calculation& nominal, int r
   fill::FillLog log{{"level", "volume", "exclude"}, {}};
   for (const fill::Reading& reading :
        measured_fill(truth, even_batches(truth, readings, 0.95), 0.002))
-    log.rows.push_back({fill::number_text(reading.level, '.'),
-                        fill::number_text(reading.volume / 1.002, '.'),
+    log.rows.push_back({fill::number_text(reading.level, '.', 4),
+                        fill::number_text(reading.volume / 1.002, '.', 4),
                         log.rows.size() == 3 ? "1" : ""});
   const fill::CorrectedLog corrected = fill::corrected(log, {.meter_factor = 1.002}, '.');
-  const fill::FitSettings settings{fill::FitMode::geometry, {fill::Dimension::diameter}, 0.005};
+  const fill::FillSettings settings{{fill::FitMode::geometry, {fill::Dimension::diameter}, 0.005},
+                                    {.meter_factor = 1.002}};
   FillReportContent content{lying_cylinder_texts(),
                             corrected.corrections,
-                            fill::fit_fill(tank, corrected.readings, settings),
-                            settings.level_noise,
+                            log,
+                            settings,
+                            fill::fit_fill(tank, corrected.readings, settings.fit),
+                            {},
                             {}};
   content.table =
       fill::table_of_curve(nominal, fill::curve_of_fit(nominal, content.fit), Spacing::even, 10);

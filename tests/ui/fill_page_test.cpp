@@ -556,6 +556,43 @@ TEST_F(FillFiles, ImportingOverALogAsksFirst) {
   EXPECT_EQ(levels_and_volumes(), rows);
 }
 
+// The calibration's details go into the tank file exactly as typed and come back from it;
+// typing one is an edit of the fill, but no reason to fit again. The report's PDF file is
+// offered under the tank's identifier, else under the tank file's name, else as "tank".
+TEST_F(FillFiles, TheDetailsComeBackFromTheTankFileAndNameTheReport) {
+  paste(measured_fill());
+  wait_for_fit();
+  const auto report_name = [&] {
+    click("BtnReportFill");
+    return dialogs.preview_name;
+  };
+  EXPECT_EQ(report_name(), "tank");
+  dialogs.file_path = path("fill.fillmap");
+  trigger("SaveTank1");
+  EXPECT_EQ(report_name(), "fill");
+
+  click("BtnDetails");
+  QTest::keyClicks(find("EdDetail_tank"), " T-101/A ");
+  QTest::keyClicks(find("EdDetail_operator"), "J. \"Jo\" Smith");
+  EXPECT_TRUE(fill_page()->unsaved());
+  EXPECT_FALSE(fill_page()->updating());
+  EXPECT_EQ(report_name(), "T-101-A");
+  trigger("SaveTank1");
+  QFile saved(path("fill.fillmap"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const std::optional<FillTexts> fill = read_tank_file(saved.readAll().toStdString()).fill;
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(fill->details,
+            (fill::DetailTexts{{"tank", " T-101/A "}, {"operator", "J. \"Jo\" Smith"}}));
+
+  fill_page()->open_fill(std::nullopt);
+  EXPECT_EQ(find<QLineEdit>("EdDetail_tank")->text(), "");
+  trigger("OpenTank1");
+  EXPECT_EQ(find<QLineEdit>("EdDetail_tank")->text(), " T-101/A ");
+  EXPECT_EQ(find<QLineEdit>("EdDetail_operator")->text(), "J. \"Jo\" Smith");
+  EXPECT_FALSE(fill_page()->unsaved());
+}
+
 // Closing the window or opening another tank with an edited log asks first; each answer does
 // what it says.
 TEST_F(FillFiles, AnEditedLogIsAskedAboutBeforeItIsLost) {

@@ -81,8 +81,8 @@ bool SystemDialogs::confirm(QWidget* parent, const QString& question, const QStr
   return box.clickedButton() == chosen;
 }
 
-QString SystemDialogs::pdf_file_name(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, "Save as PDF", QDir::home().filePath("FILLMAP.pdf"),
+QString SystemDialogs::pdf_file_name(QWidget* parent, const QString& name) {
+  return QFileDialog::getSaveFileName(parent, "Save as PDF", QDir::home().filePath(name + ".pdf"),
                                       "PDF files (*.pdf)");
 }
 
@@ -101,8 +101,8 @@ QString SystemDialogs::save_file_name(QWidget* parent, const QString& title,
   return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-void SystemDialogs::preview(const Report& report, QWidget* parent) {
-  preview_report(report, parent);
+void SystemDialogs::preview(const Report& report, QWidget* parent, const QString& name) {
+  preview_report(report, parent, name);
 }
 
 Dialogs& dialogs() { return *dialogs_in_force; }

@@ -24,16 +24,18 @@ class Dialogs {
   virtual void exception_box(QWidget* parent, const QString& message) = 0;
   // A warning: modal, the given title, the warning icon, the message and "OK".
   virtual void warning_box(QWidget* parent, const QString& title, const QString& message) = 0;
-  // Asks for the name of the PDF file to write; an empty name cancels.
-  virtual QString pdf_file_name(QWidget* parent) = 0;
+  // Asks for the name of the PDF file to write, offering `name`.pdf in the home folder; an
+  // empty name cancels.
+  virtual QString pdf_file_name(QWidget* parent, const QString& name) = 0;
   // Ask for a file to open or to write, offering the kinds of `filters` ("Tank files
   // (*.fillmap)", several joined by ";;"); the save dialog starts from `suggested` and adds the
   // chosen kind's suffix to a name without one. An empty name cancels.
   virtual QString open_file_name(QWidget* parent, const QString& title, const QString& filters) = 0;
   virtual QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                                  const QString& filters) = 0;
-  // Shows the report in its preview window and returns when that window closes.
-  virtual void preview(const Report& report, QWidget* parent) = 0;
+  // Shows the report in its preview window and returns when that window closes; a PDF file of
+  // it is offered as `name`.pdf.
+  virtual void preview(const Report& report, QWidget* parent, const QString& name) = 0;
   // Asks for one line of text, starting from `text`; an empty answer cancels.
   virtual QString ask_text(QWidget* parent, const QString& title, const QString& label,
                            const QString& text) = 0;
@@ -53,11 +55,11 @@ class SystemDialogs : public Dialogs {
   void error_box(QWidget* parent, const QString& message) override;
   void exception_box(QWidget* parent, const QString& message) override;
   void warning_box(QWidget* parent, const QString& title, const QString& message) override;
-  QString pdf_file_name(QWidget* parent) override;
+  QString pdf_file_name(QWidget* parent, const QString& name) override;
   QString open_file_name(QWidget* parent, const QString& title, const QString& filters) override;
   QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                          const QString& filters) override;
-  void preview(const Report& report, QWidget* parent) override;
+  void preview(const Report& report, QWidget* parent, const QString& name) override;
   QString ask_text(QWidget* parent, const QString& title, const QString& label,
                    const QString& text) override;
   SaveAnswer ask_save(QWidget* parent, const QString& question) override;

@@ -133,17 +133,22 @@ class PagePrinter {
     section_ = &section;
     context_.data_set = section.data_set;
     if (drawing_ && section.data_set) section.data_set->First();
-    // A title stands on the page of the section's first row, never alone at the foot of one.
+    // No page holds a single row of a section: the title and the column header stand on the
+    // page of the first two rows, never alone at the foot of one, and the last two rows stand
+    // together, with the summary that goes with the last; a section of three rows or fewer
+    // stands whole.
     const auto height_of = [](const ReportBand* band) { return band ? band->height : 0; };
-    const qreal head =
-        height_of(section.title) +
-        (records == 0 ? 0 : height_of(section.column_header) + height_of(section.detail));
-    bool room = (!section.title || room_for(head, nullptr)) && print_if_any(section.title) &&
+    const qreal row_height = height_of(section.detail);
+    const qreal summary = section.summary_with_last_row ? height_of(section.summary) : 0;
+    const bool whole = records <= 3;
+    const qreal head = height_of(section.title) +
+                       (records == 0 ? 0 : height_of(section.column_header)) +
+                       (whole ? records * row_height + summary : 2 * row_height);
+    bool room = room_for(head, nullptr) && print_if_any(section.title) &&
                 (records == 0 || print_if_any(section.column_header));
     for (int row = 0; room && row < records; ++row) {
       context_.row = row;
-      if (section.summary_with_last_row && row == records - 1)
-        room = room_for(height_of(section.detail) + height_of(section.summary), section.detail);
+      if (!whole && row == records - 2) room = room_for(2 * row_height + summary, section.detail);
       room = room && print_if_any(section.detail);
       if (drawing_ && section.data_set) section.data_set->Next();
     }

@@ -155,8 +155,9 @@ struct ReportBands {
 // The records are those of `data_set` when it is set, else `rows` rows numbered from 0. A
 // section over a data set that is closed or empty prints nothing; a section of rows prints its
 // title and summary even without rows, but then no column header. A band it does not have is
-// null. With `summary_with_last_row`, a summary that would open a page alone takes the last row
-// along to it.
+// null. No page holds a single one of its rows: the title stands with the first two, the last
+// two stand together, and three or fewer stand whole. With `summary_with_last_row`, the summary
+// stands with the last rows.
 struct ReportSection {
   const ReportBand* title = nullptr;
   const ReportBand* column_header = nullptr;

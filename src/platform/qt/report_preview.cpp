@@ -15,9 +15,11 @@
 
 namespace fillmap {
 
-void preview_report(const Report& report, QWidget* parent) {
+void preview_report(const Report& report, QWidget* parent, const QString& name) {
   QPrinter printer(QPrinter::HighResolution);
   report.prepare(printer);
+  // The print dialog offers a file of the document's name to print to.
+  printer.setDocName(name);
   QPrintPreviewDialog preview(&printer, parent);
   preview.setWindowModality(Qt::NonModal);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* target) {
@@ -31,7 +33,7 @@ void preview_report(const Report& report, QWidget* parent) {
     QAction* save = tools->addAction("Save as PDF...");
     QObject::connect(save, &QAction::triggered, [&] {
       run_handler([&] {
-        const QString path = dialogs().pdf_file_name(&preview);
+        const QString path = dialogs().pdf_file_name(&preview, name);
         if (!path.isEmpty() && !report.write_pdf(path, QDateTime::currentDateTime()))
           dialogs().warning_box(&preview, "Save as PDF",
                                 "Cannot write " + QDir::toNativeSeparators(path) + ".");

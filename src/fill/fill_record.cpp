@@ -1,0 +1,101 @@
+#include "fill/fill_record.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calibration/calibration.h"
+#include "calibration/table_description.h"
+#include "platform/conversions.h"
+
+namespace fillmap::fill {
+
+std::string printed_label(const Detail& detail) {
+  std::string label = detail.label;
+  std::erase(label, '&');
+  return label;
+}
+
+std::vector<std::string> detail_lines(const DetailTexts& details) {
+  std::vector<std::string> lines;
+  for (const Detail& detail : calibration_details) {
+    const auto found = details.find(detail.key);
+    if (found != details.end() && !without_blanks(found->second).empty())
+      lines.push_back(printed_label(detail) + ": " + without_blanks(found->second));
+  }
+  return lines;
+}
+
+std::vector<TextRow> measured_log_rows(const FillLog& log, const Fit& fit, const TankTexts& typed) {
+  const LogCells cells(log, '.');
+  const std::string volume_unit = " (" + typed.volume + ')';
+  const struct {
+    Column column;
+    std::string title;
+  } logged[] = {{Column::level, level_title(typed.size)},
+                {Column::volume, "Total logged" + volume_unit},
+                {Column::added, "Batch logged" + volume_unit},
+                {Column::temperature, "Meter temperature (\u00b0C)"},
+                {Column::tank_temperature, "Tank temperature (\u00b0C)"},
+                {Column::run, "Run"},
+                {Column::exclude, "Left out"}};
+  const LevelUnit unit = level_unit(typed.size);
+  TextRow titles{"No."};
+  for (const auto& [column, title] : logged)
+    if (cells.has(column)) titles.push_back(title);
+  titles.push_back("Corrected volume" + volume_unit);
+  titles.push_back(std::string("Residual (") + unit.name + ')');
+  std::vector<TextRow> rows{titles};
+  for (std::size_t row = 0; row < fit.rows.size(); ++row) {
+    const FittedRow& fitted = fit.rows[row];
+    TextRow cells_of_row{std::to_string(row + 1)};
+    for (const auto& [column, title] : logged)
+      if (cells.has(column))
+        cells_of_row.push_back(column == Column::exclude ? (fitted.excluded ? "yes" : "")
+                                                         : without_blanks(cells.text(row, column)));
+    cells_of_row.push_back(fixed_text(fitted.volume));
+    // A reading beyond the monotone fit's curve has no residual.
+    cells_of_row.push_back(
+        std::isfinite(fitted.residual_level)
+            ? FloatToStrF(fitted.residual_level * unit.per_size_unit, shown_digits, 1)
+            : "-");
+    rows.push_back(std::move(cells_of_row));
+  }
+  return rows;
+}
+
+std::vector<std::string> settings_lines(const FillSettings& settings, const TankTexts& typed,
+                                        char decimal_separator) {
+  const auto number = [&](double value) { return number_text(value, decimal_separator); };
+  const FitSettings& fit = settings.fit;
+  const Corrections& corrections = settings.corrections;
+  std::string freed;
+  // The choices stand in the dimensions' order.
+  for (const Dimension dimension : fit.free)
+    freed += (freed.empty() ? "" : ", ") +
+             std::string(dimension_choices[static_cast<std::size_t>(dimension)].meaning);
+  std::string fit_line = std::string("Fit: ") + word_of(fit_mode_choices, fit.mode);
+  // The monotone fit has no dimensions to free.
+  if (fit.mode == FitMode::geometry)
+    fit_line += "; dimensions freed: " + (freed.empty() ? std::string("none") : freed);
+  const LevelUnit unit = level_unit(typed.size);
+  std::string liquid;
+  switch (corrections.liquid) {
+    case Liquid::none:
+      liquid = "none: batches not corrected for the liquid's expansion";
+      break;
+    case Liquid::water:
+      liquid = "water, its density by Tanaka et al. (2001)";
+      break;
+    case Liquid::coefficient:
+      liquid = "cubic expansion " + number(corrections.liquid_expansion) + " per K";
+      break;
+  }
+  return {fit_line,
+          "Level noise: " + number(fit.level_noise * unit.per_size_unit) + ' ' + unit.name,
+          "Meter factor: " + number(corrections.meter_factor),
+          "Liquid: " + liquid,
+          "Shell expansion: " + number(corrections.shell_expansion) + " per K (linear)",
+          "Reference temperature: " + number(corrections.reference_temperature) + " \u00b0C"};
+}
+
+}  // namespace fillmap::fill
