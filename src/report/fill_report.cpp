@@ -155,13 +155,17 @@ FillReportParts::FillReportParts(const FillReportContent& content) {
   // the table.
   report_captions(table_report_, report_figures(content.table.table), content.texts,
                   "The tank as typed, and ZERO and SPAN of its table fitted to the measured fill");
-  // A dimension the tank's shape does not have is left out, not printed as 0.
+  // A dimension the tank's shape does not have is left out, not printed as 0, and the lines of
+  // those it has close up.
   const std::pair<ParameterField, ReportLabel*> dimensions[] = {
       {ParameterField::length_cyl, &table_report_.QRLbLenCylinder},
       {ParameterField::length_con, &table_report_.QRLbLenCone},
       {ParameterField::angle, &table_report_.QRLbAngle}};
+  QStringList kept;
   for (const auto& [field, label] : dimensions)
-    if (!uses(content.table.table.typed.shape, field)) label->caption.clear();
+    if (uses(content.table.table.typed.shape, field)) kept << label->caption;
+  for (std::size_t line = 0; line < std::size(dimensions); ++line)
+    dimensions[line].second->caption = kept.value(static_cast<qsizetype>(line));
   sections_.push_back({&table_report_.TitleBand1});
 
   const QStringList details = texts_of(fill::detail_lines(content.details));

@@ -382,9 +382,16 @@ void FillPage::build_results(QWidget* side) {
   // Tab leaves the figures for the next control rather than walk their cells.
   GridParameters->setTabKeyNavigation(false);
   GridParameters->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The figures take their width; the parameters' names, with their units, the rest, on as many
+  // lines as they need, so that nothing is scrolled out of sight on a narrow side.
   GridParameters->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  GridParameters->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  GridParameters->horizontalHeader()->setStretchLastSection(false);
+  GridParameters->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  GridParameters->setWordWrap(true);
   GridParameters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  GridParameters->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(GridParameters->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this] { fit_parameters_height(); });
   fit_layout->addWidget(GridParameters);
   TextResiduals = selectable_label(fit, "TextResiduals");
   fit_layout->addWidget(TextResiduals);
@@ -672,6 +679,16 @@ void FillPage::focus_log_fault() {
   GridLog->setCurrentIndex(log_model_.index_of(*shown_fault_place_));
 }
 
+// As high as its rows: a fit has few parameters, and the chart below needs the room.
+void FillPage::fit_parameters_height() {
+  GridParameters->resizeRowsToContents();
+  int height =
+      GridParameters->horizontalHeader()->sizeHint().height() + 2 * GridParameters->frameWidth();
+  for (int row = 0; row < GridParameters->rowCount(); ++row)
+    height += GridParameters->rowHeight(row);
+  GridParameters->setFixedHeight(height);
+}
+
 void FillPage::show_results(const fill::FittedFill& fitted) {
   const fill::FitTexts lines =
       fill::fit_texts(fitted.corrected.corrections, fitted.fit, fitted.table, nominal_->typed);
@@ -689,11 +706,8 @@ void FillPage::show_results(const fill::FittedFill& fitted) {
       else
         GridParameters->setItem(row - 1, column, new QTableWidgetItem(cell.trimmed()));
     }
-  // As high as its rows: a fit has few parameters, and the table below needs the room.
-  GridParameters->setFixedHeight(GridParameters->horizontalHeader()->sizeHint().height() +
-                                 GridParameters->rowCount() *
-                                     GridParameters->verticalHeader()->defaultSectionSize() +
-                                 2 * GridParameters->frameWidth());
+  GridParameters->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  fit_parameters_height();
   QStringList words;
   for (const auto& [label, value] : {lines.rms, lines.largest}) words << text(label + ": " + value);
   for (const std::string& sentence : lines.corrections) words << text(sentence);

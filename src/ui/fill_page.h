@@ -106,6 +106,7 @@ class FillPage : public QWidget {
   void show_outcome(const Outcome& outcome);
   void show_results(const fill::FittedFill& fitted);
   void clear_results(const QString& state);
+  void fit_parameters_height();
   void show_log_fault(const QString& fault, const std::optional<fill::LogPlace>& place = {});
   void focus_log_fault();
   void show_notes(const fill::Fit* fit);
