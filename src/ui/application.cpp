@@ -6,6 +6,7 @@
 #include "platform/conversions.h"
 #include "platform/qt/exception_box.h"
 #include "ui/fillmap0.h"
+#include "ui/recent_tanks.h"
 #include "vocabulary/version.h"
 #include "widgets/svg_icon.h"
 #include "widgets/window_style.h"
@@ -36,9 +37,14 @@ void set_up_application() {
 int run_program(const std::function<int()>& event_loop, const QString& tank_file) {
   set_up_application();
   TForm1 main_window;
+  // The window opens where and as large as it was left; the first time, at its designed size.
+  const QString geometry = QStringLiteral("windowGeometry");
+  main_window.restoreGeometry(user_settings().value(geometry).toByteArray());
   main_window.show();
   if (!tank_file.isEmpty()) main_window.open_tank(tank_file);
-  return event_loop();
+  const int status = event_loop();
+  user_settings().setValue(geometry, main_window.saveGeometry());
+  return status;
 }
 
 }  // namespace fillmap

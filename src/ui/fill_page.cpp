@@ -390,8 +390,10 @@ void FillPage::build_results(QWidget* side) {
   GridParameters->setWordWrap(true);
   GridParameters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   GridParameters->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(GridParameters->horizontalHeader(), &QHeaderView::sectionResized, this,
-          [this] { fit_parameters_height(); });
+  // Once the view has laid its rows out at the new width.
+  connect(
+      GridParameters->horizontalHeader(), &QHeaderView::sectionResized, this,
+      [this] { fit_parameters_height(); }, Qt::QueuedConnection);
   fit_layout->addWidget(GridParameters);
   TextResiduals = selectable_label(fit, "TextResiduals");
   fit_layout->addWidget(TextResiduals);

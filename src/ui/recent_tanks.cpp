@@ -15,15 +15,17 @@ namespace {
 
 const QString settings_key = QStringLiteral("recentTanks");
 
-QSettings settings() { return QSettings(QStringLiteral("fillmap"), QStringLiteral("fillmap")); }
-
 }  // namespace
+
+QSettings user_settings() {
+  return QSettings(QStringLiteral("fillmap"), QStringLiteral("fillmap"));
+}
 
 RecentTanks::RecentTanks(QMenu* menu, std::function<void(const QString&)> open)
     : QObject(menu),
       menu_(menu),
       open_(std::move(open)),
-      paths_(settings().value(settings_key).toStringList().mid(0, max_count)) {
+      paths_(user_settings().value(settings_key).toStringList().mid(0, max_count)) {
   show_in_menu();
 }
 
@@ -32,7 +34,7 @@ void RecentTanks::add(const QString& path) {
   paths_.removeAll(absolute);
   paths_.prepend(absolute);
   paths_ = paths_.mid(0, max_count);
-  settings().setValue(settings_key, paths_);
+  user_settings().setValue(settings_key, paths_);
   show_in_menu();
 }
 

@@ -3,6 +3,7 @@
 // the end of the File menu as "&1 pump.fillmap" ... "&5 ...".
 
 #include <QObject>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,9 @@ class QMenu;
 class QAction;
 
 namespace fillmap {
+
+// The user's settings of this program: the recent tanks, the window's size and place.
+QSettings user_settings();
 
 class RecentTanks : public QObject {
   Q_OBJECT

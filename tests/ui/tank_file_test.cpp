@@ -281,5 +281,22 @@ TEST(StartUp, OpensTheTankFileGivenOnTheCommandLine) {
   EXPECT_THAT(dialogs.log, ::testing::IsEmpty());
 }
 
+// The window opens as large as it was left, the next time the program starts.
+TEST(StartUp, TheWindowKeepsItsSizeBetweenRuns) {
+  QSize designed;
+  run_program([&] {
+    designed = Form1->size();
+    Form1->resize(designed + QSize(300, 200));
+    return 0;
+  });
+  QSize reopened;
+  run_program([&] {
+    reopened = Form1->size();
+    Form1->resize(designed);
+    return 0;
+  });
+  EXPECT_EQ(reopened, designed + QSize(300, 200));
+}
+
 }  // namespace
 }  // namespace fillmap::testing
