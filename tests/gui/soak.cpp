@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -638,7 +639,7 @@ class Soak final : public SystemDialogs {
     QAbstractItemModel* log = grid->model();
     grid->setFocus();
     grid->setCurrentIndex(log->index(pick(log->rowCount()), pick(FillLogModel::count)));
-    switch (pick(10)) {
+    switch (pick(12)) {
       case 0:
         ran("Fill page: type in the log");
         {
@@ -707,6 +708,33 @@ class Soak final : public SystemDialogs {
           list->setFocus();
           QTest::keyClick(list, any(list_keys));
         }
+        return;
+      }
+      case 10: {
+        // A few rows or cells chosen, then one of the Edit menu's items: undo, redo or a row
+        // action, each also reached by its keys.
+        ran("Fill page: a row action or undo from the Edit menu");
+        const int first = pick(log->rowCount());
+        grid->selectionModel()->select(
+            QItemSelection(log->index(first, pick(FillLogModel::count)),
+                           log->index(std::min(first + pick(3), log->rowCount() - 1),
+                                      pick(FillLogModel::count))),
+            QItemSelectionModel::ClearAndSelect);
+        const QList<QAction*> items = form_.findChild<QMenu*>(QStringLiteral("Edit1"))->actions();
+        QAction* item = items.at(pick(static_cast<int>(items.size())));
+        if (pick(2) || item->shortcut().isEmpty())
+          item->trigger();
+        else
+          QTest::keySequence(grid, item->shortcut());
+        return;
+      }
+      case 11: {
+        ran("Fill page: type a calibration detail");
+        const QList<QLineEdit*> details =
+            find<QWidget>("GroupDetails")
+                ->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^EdDetail_")));
+        if (pick(4) == 0) find<QAbstractButton>("BtnDetails")->click();
+        type(details.at(pick(static_cast<int>(details.size()))), any(texts));
         return;
       }
       default:
