@@ -271,8 +271,26 @@ void PlotView::paintEvent(QPaintEvent*) {
   if (!placed) return;
   paint_plot(painter, *placed, content_, look());
   if (exporting_) return;
+  paint_marked(painter, *placed);
   paint_readout(painter, *placed);
   paint_rubber_band(painter);
+}
+
+void PlotView::setMarked(QList<QPointF> points) {
+  marked_ = std::move(points);
+  update();
+}
+
+void PlotView::paint_marked(QPainter& painter, const PlotLayout& layout) const {
+  if (marked_.isEmpty()) return;
+  painter.save();
+  painter.setClipRect(layout.clip);
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  painter.setBrush(Qt::NoBrush);
+  constexpr double radius = 7;
+  for (const QPointF& point : marked_)
+    if (finite(point)) painter.drawEllipse(layout.at(point), radius, radius);
+  painter.restore();
 }
 
 void PlotView::setReadoutText(std::function<QStringList(double input)> text) {
@@ -468,7 +486,13 @@ void PlotView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !drag_from_) return QWidget::mouseReleaseEvent(event);
   if (const auto placed = layout()) {
     drag_to_ = on_area(placed->area, event->position().toPoint());
-    zoom_to_dragged(*placed);
+    // A drag too small to zoom along either axis is a click.
+    const QPoint moved = drag_to_ - *drag_from_;
+    const int tiny = QApplication::startDragDistance();
+    if (std::abs(moved.x()) < tiny && std::abs(moved.y()) < tiny)
+      Q_EMIT clicked(placed->point_at(QPointF(drag_to_)));
+    else
+      zoom_to_dragged(*placed);
   }
   drag_from_.reset();
   update();

@@ -57,6 +57,11 @@ class PlotView : public QWidget {
   // or rings series' nearest point, none of an area.
   QList<std::optional<QPointF>> pointsAt(double input) const;
 
+  // Points the owner marks, such as the ones chosen elsewhere: each ringed in the desktop's
+  // highlight colour over the series, on the screen only.
+  void setMarked(QList<QPointF> points);
+  const QList<QPointF>& marked() const { return marked_; }
+
   // Where the series are drawn; empty when the widget is too small for them.
   QRect plotArea() const;
   // What the chart shows: everything, or what the user zoomed into by dragging a rectangle with
@@ -83,6 +88,8 @@ class PlotView : public QWidget {
  Q_SIGNALS:
   // The user chose "Save chart as…" in the context menu: the owner asks where, then writes.
   void saveRequested();
+  // The user clicked the plot at this Input and value, without dragging.
+  void clicked(QPointF point);
   // The user moved the readout here, or it left with the pointer or the focus.
   void readoutMoved(double input);
   void readoutLeft();
@@ -107,6 +114,7 @@ class PlotView : public QWidget {
   void paint_readout(QPainter& painter, const PlotLayout& layout) const;
   void paint_readout_box(QPainter& painter, const PlotLayout& layout, double x) const;
   void paint_rubber_band(QPainter& painter) const;
+  void paint_marked(QPainter& painter, const PlotLayout& layout) const;
   // The chart's picture for a copy or a file.
   QImage picture();
 
@@ -126,6 +134,7 @@ class PlotView : public QWidget {
   void zoom_to_dragged(const PlotLayout& layout);
 
   PlotContent content_;
+  QList<QPointF> marked_;
   QChar decimal_point_ = u'.';
 
   std::function<QStringList(double input)> readout_text_;

@@ -348,6 +348,36 @@ TEST_F(Readout, ADragZoomsToItsRectangle) {
   EXPECT_FALSE(chart.zoomed());
 }
 
+// A click on the plot tells where, in the chart's Input and values, and zooms nothing; points the
+// owner marks are ringed in the highlight colour, on the screen and not in the chart's picture.
+TEST_F(Readout, AClickTellsWhereAndMarkedPointsAreRinged) {
+  QSignalSpy clicks(&chart, &PlotView::clicked);
+  const AxisRange values = chart.valuesInView();
+  drag(pixel(0.25, 0.5), pixel(0.25, 0.5) + QPoint(1, 1));
+  EXPECT_FALSE(chart.zoomed());
+  ASSERT_EQ(clicks.size(), 1);
+  const QPointF at = clicks.front().front().toPointF();
+  EXPECT_NEAR(at.x(), 0.25, 2 * input_pixel());
+  EXPECT_NEAR(at.y(), (values.low + values.high) / 2, 2 * value_pixel());
+  drag(pixel(0.2, 0.8), pixel(0.6, 0.4));
+  EXPECT_EQ(clicks.size(), 1);  // a drag zooms, and is no click
+  QTest::keyClick(&chart, Qt::Key_Escape);
+
+  // Whether the ring's pixel, smoothed, is near the highlight colour.
+  const QColor highlight = chart.palette().color(QPalette::Highlight);
+  const QPoint ring = pixel(0.5, 0.5) + QPoint(7, 0);
+  const auto ringed = [&](const QImage& image) {
+    const QColor seen = image.pixelColor(ring);
+    return std::abs(seen.red() - highlight.red()) + std::abs(seen.green() - highlight.green()) +
+               std::abs(seen.blue() - highlight.blue()) <
+           60;
+  };
+  EXPECT_FALSE(ringed(chart.grab().toImage()));
+  chart.setMarked({QPointF(0.5, (values.low + values.high) / 2)});
+  EXPECT_TRUE(ringed(chart.grab().toImage()));
+  EXPECT_FALSE(ringed(written()));
+}
+
 // A chart of levels from below zero to 2.5 reads, steps and zooms in its own range; the readout
 // rings the nearest dot or ring and passes over a shaded area.
 TEST_F(Readout, AnInputOfItsOwnRangeIsReadAndZoomedWithinIt) {
