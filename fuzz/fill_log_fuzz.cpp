@@ -50,7 +50,7 @@ void fit_readings(const std::vector<fillmap::fill::Reading>& readings,
     for (const fill::FittedRow& row : fit.rows)
       require(row.excluded || std::isfinite(row.fitted_volume));
     const fill::FittedTable fitted =
-        fill::fitted_table(nominal(), fill::fitted_curve(nominal(), fit), Spacing::even, 5);
+        fill::table_of_curve(nominal(), fill::curve_of_fit(nominal(), fit), Spacing::even, 5);
     for (const TableRow& row : fitted.table.rows) require(std::isfinite(row.output));
   } catch (const fill::FitError&) {
   } catch (const analysis::Refused&) {
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   require(read_fill_log_csv(fill_log_csv(log)) == log);
-  require(fill_log(fill_texts(log, {})) == log);
+  require(fill_log(fill_file_texts(log, {})) == log);
   try {
     const CorrectedLog result = corrected(log, corrections, separator);
     require(result.readings.size() == log.rows.size());

@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!file.fill) return 0;
   try {
     const fill::FillLog log = fill::fill_log(*file.fill);
-    require(fill::fill_texts(log, file.fill->settings) == *file.fill);
+    FillTexts again = fill::fill_file_texts(log, file.fill->settings);
+    again.details = file.fill->details;
+    require(again == *file.fill);
   } catch (const fill::FillLogError&) {
   }
   return 0;

@@ -34,7 +34,7 @@ Calculation cylinder(std::uint8_t shape, const char* angle) {
 FillTexts measured_fill(const Calculation& tank) {
   const std::vector<fill::PlannedStep> steps =
       fill::plan_fill(analysis::true_tank(tank, std::nullopt), 200);
-  FillTexts fill{{"level", "volume"}, {}, {}, false};
+  FillTexts fill{{"level", "volume"}, {}, {}, false, {}};
   for (std::size_t i = 0; i < steps.size(); ++i)
     fill.rows.push_back({std::to_string(steps[i].level - 0.01 + 0.002 * double(i % 3) - 0.002),
                          std::to_string(steps[i].volume - steps[0].volume)});

@@ -428,6 +428,7 @@ void FillPage::build_results(QWidget* side) {
   GridFitted = new QTableView(table);
   GridFitted->setObjectName(QStringLiteral("GridFitted"));
   show_table_grid(GridFitted, DataSourceFitted);
+  GridFitted->setTabKeyNavigation(false);  // Tab goes on to Copy, not through every cell
   table_layout->addWidget(GridFitted, 1);
   auto* commands = new QHBoxLayout;
   commands->addStretch();

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -791,6 +792,43 @@ TEST_F(FillPageTest, OffersToFreeTheDimensionsTheFitFrees) {
       }
       EXPECT_EQ(refusal.find(" has no ") == std::string::npos, offered) << refusal;
     }
+  }
+}
+
+}  // namespace
+}  // namespace fillmap::testing
+
+namespace fillmap::testing {
+namespace {
+
+// With the keys alone: Tab reaches every control of the page, the log's grid, the Free boxes,
+// "Corrections" and the calibration's details included, on either results' tab: no grid keeps it.
+TEST_F(FillPageTest, TabReachesEveryControlOfThePage) {
+  paste(measured_fill());
+  wait_for_fit();
+  click("BtnCorrections");
+  click("BtnDetails");
+  for (const int tab : {0, 1}) {
+    SCOPED_TRACE(tab);
+    find<QTabWidget>("TabsFillResults")->setCurrentIndex(tab);
+    QApplication::processEvents();
+    QSet<QWidget*> wanted;
+    for (QWidget* control : fill_page()->findChildren<QWidget*>())
+      if ((qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+           qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractItemView*>(control)) &&
+          control->isVisible() && control->isEnabled() && control->focusPolicy() & Qt::TabFocus &&
+          !qobject_cast<QTabBar*>(control->parentWidget()))
+        wanted.insert(control);
+    find("BtnPlanFill")->setFocus();
+    for (int key = 0; key < 100 && !wanted.isEmpty(); ++key) {
+      QWidget* at = QApplication::focusWidget();
+      ASSERT_NE(at, nullptr);
+      wanted.remove(at);
+      QTest::keyClick(at, Qt::Key_Tab);
+    }
+    QStringList missed;
+    for (QWidget* control : wanted) missed << control->objectName();
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(", ").toStdString();
   }
 }
 
