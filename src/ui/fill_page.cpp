@@ -26,6 +26,7 @@
 #include "analysis/true_tank.h"
 #include "calibration/table_description.h"
 #include "fill/fit_texts.h"
+#include "fill/row_notes.h"
 #include "platform/conversions.h"
 #include "platform/extended.h"
 #include "platform/qt/dialogs.h"
@@ -55,15 +56,6 @@ void show_fault(QLabel* label, const QString& fault) {
   label->setVisible(!fault.isEmpty());
 }
 
-// The number of a volume cell, or none while it is not one.
-std::optional<double> volume_number(const std::string& cell, char separator, bool decimal_comma) {
-  try {
-    return fill::number_in(cell, {}, separator, decimal_comma);
-  } catch (const fill::FillLogError&) {
-    return std::nullopt;
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -79,55 +71,38 @@ struct FitTask {
   char separator;
 };
 
-// The level the nominal tank, full from the first batch on, shows at each row's volume: where
-// the reading should be about, before any fit. Empty where the volume is not yet a number.
-std::vector<FillLogModel::RowNote> expected_levels(const FitTask& task, bool added) {
-  std::vector<FillLogModel::RowNote> notes(task.all_rows.rows.size());
-  const analysis::TrueTank tank = analysis::true_tank(task.nominal, task.ends);
-  double total = 0;
-  for (std::size_t row = 0; row < notes.size(); ++row) {
-    const std::optional<double> volume =
-        volume_number(task.all_rows.rows[row][FillLogModel::volume_place], task.separator,
-                      task.all_rows.decimal_comma);
-    if (!volume) continue;
-    total = added ? total + *volume : *volume;
-    try {
-      notes[row].expected = text(FloatToStrF(analysis::level_for(tank, total), shown_digits, 3));
-    } catch (const analysis::Refused&) {
-      notes[row].expected = QStringLiteral("outside the tank");
-    }
+// The words beside each row: the level the nominal tank predicts for its volume, and for a
+// reading off the fit by how much, against the level noise.
+std::vector<FillLogModel::RowNote> note_texts(const FitTask& task, const fill::FittedFill* fitted) {
+  const fill::LevelUnit unit = fill::level_unit(task.nominal.typed.size);
+  std::vector<FillLogModel::RowNote> notes;
+  for (const fill::RowNote& row :
+       fill::row_notes(analysis::true_tank(task.nominal, task.ends), task.all_rows, task.separator,
+                       fitted ? &fitted->fit : nullptr)) {
+    FillLogModel::RowNote& note = notes.emplace_back();
+    if (row.predicted)
+      note.expected = text(FloatToStrF(*row.predicted, shown_digits, 3));
+    else if (row.outside_tank)
+      note.expected = QStringLiteral("outside the tank");
+    if (row.off_fit)
+      note.off_fit = QStringLiteral(
+                         "%1 off the fit: more than three times the level "
+                         "noise of %2.")
+                         .arg(text(fill::level_text(*row.residual, unit)),
+                              text(fill::level_text(fitted->level_noise, unit)));
   }
   return notes;
 }
 
-// Marks the readings more than three times the level noise off the fit, with by how much.
-void mark_off_fit(std::vector<FillLogModel::RowNote>& notes, const fill::Fit& fit,
-                  const std::string& size_unit, double level_noise) {
-  const fill::LevelUnit unit = fill::level_unit(size_unit);
-  const auto level_text = [&](double level) {
-    return text(FloatToStrF(level * unit.per_size_unit, shown_digits, 1) + ' ' + unit.name);
-  };
-  for (std::size_t row = 0; row < fit.rows.size() && row < notes.size(); ++row) {
-    const double off = fit.rows[row].residual_level;
-    if (std::abs(off) > 3 * level_noise)
-      notes[row].off_fit = QStringLiteral(
-                               "%1 off the fit: more than three times the level "
-                               "noise of %2.")
-                               .arg(level_text(off), level_text(level_noise));
-  }
-}
-
-FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool added) {
+FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task) {
   // The worker thread keeps what an earlier fit on it left behind.
   const OwnFaultRecord own;
   FillPage::Outcome outcome;
   outcome.generation = generation;
   try {
-    outcome.notes = expected_levels(task, added);
     auto fitted = std::make_shared<fill::FittedFill>(fill::fit_measured_fill(
         task.read_rows, task.settings, task.nominal, task.ends, task.separator));
     fitted->table = fill::table_of_fit(task.nominal, fitted->fit, task.spacing);
-    mark_off_fit(outcome.notes, fitted->fit, task.nominal.typed.size, fitted->level_noise);
     outcome.fitted = std::move(fitted);
   } catch (const fill::FillLogError& fault) {
     outcome.log_fault = text(fault.what());
@@ -136,6 +111,8 @@ FillPage::Outcome fit_on_worker(unsigned generation, const FitTask& task, bool a
     // A fit or a table refused, or a tank the fit leads out of the instrument's model.
     outcome.fit_fault = text(fault.what());
   }
+  // The predicted levels go beside the rows whether the log can be fitted yet or not.
+  outcome.notes = note_texts(task, outcome.fitted.get());
   return outcome;
 }
 
@@ -591,8 +568,7 @@ void FillPage::start_fit() {
     watcher->deleteLater();
     run_fill_handler([this, watcher] { show_outcome(watcher->result()); });
   });
-  watcher->setFuture(
-      QtConcurrent::run(fit_on_worker, generation_, std::move(task), log_model_.volumes_added()));
+  watcher->setFuture(QtConcurrent::run(fit_on_worker, generation_, std::move(task)));
 }
 
 void FillPage::show_outcome(const Outcome& outcome) {
