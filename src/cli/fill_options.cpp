@@ -101,7 +101,8 @@ nlohmann::ordered_json fit_json(const fill::FittedFill& fitted) {
                            {"fitted_volume", row.fitted_volume},
                            {"residual_level", row.residual_level},
                            {"residual_pct", row.residual_pct},
-                           {"excluded", row.excluded}});
+                           {"excluded", row.excluded},
+                           {"off_fit", row.off_fit}});
   out["max_interpolation_error_pct"] = std::abs(fitted.table.interpolation_error.error_pct);
   out["at_input"] = fitted.table.interpolation_error.at_input;
   out["verdict"] = fit.verdict;
@@ -136,7 +137,7 @@ void print_fit(const fill::FittedFill& fitted, const TankTexts& typed, const std
     print_grid(lines.parameters, widths);
     std::cout << '\n';
   }
-  const std::size_t widths[] = {16, 17, 17, 15, 22, 10};
+  const std::size_t widths[] = {16, 17, 17, 15, 22, 10, 13};
   print_grid(lines.rows, widths);
   std::cout << '\n';
   for (const std::string& sentence : lines.sentences()) std::cout << ' ' << sentence << '\n';

@@ -370,19 +370,31 @@ std::string number_text(double value, char decimal_separator, int decimals) {
   return text;
 }
 
-double logged_volume(const FillLog& log, char decimal_separator) {
-  const ColumnPositions positions = checked_columns(log);
+std::vector<std::optional<double>> logged_totals(const FillLog& log, char decimal_separator) {
+  const ColumnPositions positions = column_positions(log.columns);
   const bool added = positions[Column::added].has_value();
   const std::size_t at = *positions[added ? Column::added : Column::volume];
-  double volume = 0;
-  for (const std::vector<std::string>& row : log.rows) {
+  std::vector<std::optional<double>> totals(log.rows.size());
+  double total = 0;
+  for (std::size_t row = 0; row < log.rows.size(); ++row) {
+    if (at >= log.rows[row].size()) continue;
     try {
-      const double logged = number_in(row[at], {}, decimal_separator, log.decimal_comma);
-      volume = added ? volume + logged : logged;
+      const double logged = number_in(log.rows[row][at], {}, decimal_separator, log.decimal_comma);
+      total = added ? total + logged : logged;
+      totals[row] = total;
     } catch (const FillLogError&) {
     }
   }
-  return volume;
+  return totals;
+}
+
+double logged_volume(const FillLog& log, char decimal_separator) {
+  checked_columns(log);
+  const std::vector<std::optional<double>> totals = logged_totals(log, decimal_separator);
+  const auto last =
+      std::find_if(totals.rbegin(), totals.rend(),
+                   [](const std::optional<double>& total) { return total.has_value(); });
+  return last == totals.rend() ? 0 : **last;
 }
 
 }  // namespace fillmap::fill

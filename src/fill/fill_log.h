@@ -99,8 +99,13 @@ FillLog fill_log(const FillTexts& texts);
 // The log as a tank file keeps it, with the fit's settings given.
 FillTexts fill_file_texts(const FillLog& log, std::map<std::string, std::string> settings);
 
-// The volume the log's rows hold since the first batch, as far as their volumes are numbers:
-// the last total, or the batches added up. 0 for a log without one.
+// What each row holds since the first batch, as far as the volumes are numbers: its total, or
+// the batches added up to it; none for a row whose volume is not a number yet, which adds
+// nothing to the rows below it. Only the header is checked (as checked_columns checks it), so
+// that a log being typed, a fault in it still, has its totals.
+std::vector<std::optional<double>> logged_totals(const FillLog& log, char decimal_separator);
+// The volume the log's rows hold since the first batch: the last of logged_totals, 0 for a log
+// without one. Checks the log as checked_columns does.
 double logged_volume(const FillLog& log, char decimal_separator);
 
 // The text without the blanks (spaces and tabs) around it.

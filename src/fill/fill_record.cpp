@@ -5,6 +5,7 @@
 
 #include "calibration/calibration.h"
 #include "calibration/table_description.h"
+#include "fill/fit_texts.h"
 #include "platform/conversions.h"
 
 namespace fillmap::fill {
@@ -44,6 +45,7 @@ std::vector<TextRow> measured_log_rows(const FillLog& log, const Fit& fit, const
     if (cells.has(column)) titles.push_back(title);
   titles.push_back("Corrected volume" + volume_unit);
   titles.push_back(std::string("Residual (") + unit.name + ')');
+  titles.push_back("Off the fit");
   std::vector<TextRow> rows{titles};
   for (std::size_t row = 0; row < fit.rows.size(); ++row) {
     const FittedRow& fitted = fit.rows[row];
@@ -58,6 +60,7 @@ std::vector<TextRow> measured_log_rows(const FillLog& log, const Fit& fit, const
         std::isfinite(fitted.residual_level)
             ? FloatToStrF(fitted.residual_level * unit.per_size_unit, shown_digits, 1)
             : "-");
+    cells_of_row.push_back(fitted.off_fit ? off_fit_mark() : "");
     rows.push_back(std::move(cells_of_row));
   }
   return rows;

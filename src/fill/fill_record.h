@@ -51,8 +51,8 @@ std::vector<std::string> detail_lines(const DetailTexts& details);
 
 // The log's rows as they were measured, under their titles, beside what the fit made of each:
 // the row's number as the window's grid numbers it, the level, the total or the batch and each
-// temperature, run and exclusion the log has, as typed; then the corrected volume and the
-// residual. `fit` is the fit of these rows.
+// temperature, run and exclusion the log has, as typed; then the corrected volume, the residual
+// and off_fit_mark for a reading off the fit. `fit` is the fit of these rows.
 std::vector<TextRow> measured_log_rows(const FillLog& log, const Fit& fit, const TankTexts& typed);
 
 // The settings the fit was made with, a line each: the fit and the dimensions it freed, the

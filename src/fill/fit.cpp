@@ -94,11 +94,14 @@ Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> reading
   detail::FitAndCurve curve = settings.mode == FitMode::geometry
                                   ? detail::geometry_fit(nominal, fitted, settings)
                                   : detail::monotone_fit(nominal, fitted);
-  for (const Reading& reading : readings) curve.fit.rows.push_back(fitted_row(reading, curve));
+  for (const Reading& reading : readings) {
+    FittedRow& row = curve.fit.rows.emplace_back(fitted_row(reading, curve));
+    row.off_fit = std::abs(row.residual_level) > off_fit_noises * settings.level_noise;
+  }
   Fit fit = std::move(curve.fit);
   std::tie(fit.rms_level, fit.max_level) = spread(fit.rows, &FittedRow::residual_level);
   std::tie(fit.rms_pct, fit.max_pct) = spread(fit.rows, &FittedRow::residual_pct);
-  if (fit.mode == FitMode::geometry && fit.rms_level > 2 * settings.level_noise)
+  if (fit.mode == FitMode::geometry && fit.rms_level > verdict_noises * settings.level_noise)
     fit.verdict = geometry_verdict;
   return fit;
 }

@@ -97,7 +97,15 @@ struct FittedRow {
   double level = 0, volume = 0, fitted_volume = 0;
   double residual_volume = 0, residual_level = 0, residual_pct = 0;
   bool excluded = false;
+  // Its level residual is more than off_fit_noises level noises: a misread or a batch logged
+  // wrong more likely than noise, which the user is to look at again.
+  bool off_fit = false;
 };
+
+// The fit's judgements, in level noises: a reading off the fit by more than off_fit_noises is
+// pointed out; the geometry fit whose RMS level residual exceeds verdict_noises earns the verdict.
+inline constexpr int off_fit_noises = 3;
+inline constexpr int verdict_noises = 2;
 
 inline constexpr const char* geometry_verdict =
     "The geometry does not describe this tank; try the monotone fit.";
@@ -108,7 +116,7 @@ struct Fit {
   std::vector<FittedRow> rows;        // every reading, the excluded ones too
   // Over the readings fitted; the largest of their sizes.
   double rms_level = 0, max_level = 0, rms_pct = 0, max_pct = 0;
-  // geometry_verdict when the geometry fit's level residuals exceed twice the level noise (RMS).
+  // geometry_verdict when the geometry fit's level residuals exceed verdict_noises (RMS).
   std::string verdict;
   double full_volume = 0;  // of the fitted tank, or the nominal one for the monotone fit
   // The instrument's levels where the curve is known: the fitted tank's lowest and highest

@@ -58,16 +58,21 @@ TextRow parameter_row(const Parameter& p, const TankTexts& typed) {
 
 }  // namespace
 
+std::string level_text(double level, const LevelUnit& unit) {
+  return level_figure(level, unit) + ' ' + unit.name;
+}
+
+std::string off_fit_mark() { return "> " + std::to_string(off_fit_noises) + "x noise"; }
+
 FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
                    const FittedTable& table, const TankTexts& typed) {
   const LevelUnit unit = level_unit(typed.size);
-  const auto level_text = [&](double level) { return level_figure(level, unit) + ' ' + unit.name; };
   FitTexts lines;
   lines.title = std::string("Fit to the measured fill: ") + word_of(fit_mode_choices, fit.mode);
-  lines.rms = {"RMS residual",
-               level_text(fit.rms_level) + " = " + fixed_text(fit.rms_pct) + " % of the full tank"};
-  lines.largest = {"Largest residual", level_text(fit.max_level) + " = " + fixed_text(fit.max_pct) +
-                                           " % of the full tank"};
+  lines.rms = {"RMS residual", level_text(fit.rms_level, unit) + " = " + fixed_text(fit.rms_pct) +
+                                   " % of the full tank"};
+  lines.largest = {"Largest residual", level_text(fit.max_level, unit) + " = " +
+                                           fixed_text(fit.max_pct) + " % of the full tank"};
   if (!fit.parameters.empty()) {
     lines.parameters.push_back({"Parameter", "Nominal", "Fitted", "Standard error"});
     for (const Parameter& p : fit.parameters) lines.parameters.push_back(parameter_row(p, typed));
@@ -75,11 +80,12 @@ FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
   lines.rows.push_back({level_title(typed.size), title_with_unit(volume_column, typed.volume),
                         "Fitted (" + typed.volume + ')',
                         std::string("Residual (") + unit.name + ')', "Residual (% of full)",
-                        "Excluded"});
+                        "Excluded", "Off the fit"});
   for (const FittedRow& row : fit.rows)
     lines.rows.push_back({fixed_text(row.level), fixed_text(row.volume),
                           fixed_text(row.fitted_volume), level_figure(row.residual_level, unit),
-                          fixed_text(row.residual_pct), row.excluded ? "yes" : ""});
+                          fixed_text(row.residual_pct), row.excluded ? "yes" : "",
+                          row.off_fit ? off_fit_mark() : ""});
   lines.corrections = corrections;
   const analysis::LargestError& error = table.interpolation_error;
   lines.interpolation_error =

@@ -20,7 +20,8 @@ struct LabelledValue {
 };
 
 // The fit in words and cells: its title, its residuals over the readings fitted, the parameters
-// (none for the monotone fit) and the log's rows with their residuals, each table under its
+// (none for the monotone fit) and the log's rows with their residuals and off_fit_mark where a
+// reading is off the fit, each table under its
 // titles; and the sentences that follow them: the corrections applied, the table's
 // interpolation error and the verdict (empty when the fit has none).
 struct FitTexts {
@@ -36,6 +37,12 @@ struct FitTexts {
   // The sentences in their order, the verdict only when there is one.
   std::vector<std::string> sentences() const;
 };
+
+// A level (size units) in the level unit, to a tenth, as the residuals are told: "12.3 mm".
+std::string level_text(double level, const LevelUnit& unit);
+
+// What the tables of the log's rows say of a reading off the fit (FittedRow::off_fit).
+std::string off_fit_mark();
 
 // `corrections` are the sentences of the corrected log; `typed` the tank as typed, whose units
 // the texts name.

@@ -16,6 +16,7 @@
 #include "calibration/table_description.h"
 #include "fill/fit_texts.h"
 #include "platform/conversions.h"
+#include "platform/qt/qtext.h"
 #include "report/calibration_report.h"
 #include "report/report_style.h"
 #include "store/my_dataset.h"
@@ -25,8 +26,6 @@
 namespace fillmap {
 
 namespace {
-
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
 
 // The width of the bands: A4 less the margins.
 constexpr qreal band_width = 184.6;
@@ -74,7 +73,7 @@ ResidualChart residual_chart(const FillReportContent& content) {
                        {"no residual", Kind::line, Qt::black, 0.25, {{low, 0}, {high, 0}}},
                        {"readings", Kind::points, Qt::black, 1.8, fitted},
                        {"left out", Kind::rings, Qt::black, 1.8, excluded}};
-  chart.plot.input_title = text_of(level_title(typed.size));
+  chart.plot.input_title = qtext(level_title(typed.size));
   chart.plot.value_title = QStringLiteral("Residual (%1)").arg(chart.unit);
   chart.plot.inputs = {low, high};
   return chart;
@@ -94,14 +93,12 @@ void paint_residual_chart(QPainter& painter, const QRectF& box, qreal dots_per_m
 
 QStringList texts_of(const std::vector<std::string>& texts) {
   QStringList list;
-  for (const std::string& text : texts) list.append(text_of(text));
+  for (const std::string& text : texts) list.append(qtext(text));
   return list;
 }
 
 // A line of the fit's summary as one sentence: "RMS residual = 1.2 mm = 0.01 % of the full tank".
-QString line_of(const fill::LabelledValue& line) {
-  return text_of(line.label + " = " + line.value);
-}
+QString line_of(const fill::LabelledValue& line) { return qtext(line.label + " = " + line.value); }
 
 // The elements and bands of the report, made before the report that lays them out.
 class FillReportParts {
@@ -183,8 +180,8 @@ FillReportParts::FillReportParts(const FillReportContent& content) {
   add_table("The log as measured", log, band_width / static_cast<qreal>(log[0].size()));
 
   QStringList fit_lines{line_of(texts.rms), line_of(texts.largest)};
-  if (!texts.verdict.empty()) fit_lines.append(text_of(texts.verdict));
-  add_lines(text_of(texts.title), fit_lines);
+  if (!texts.verdict.empty()) fit_lines.append(qtext(texts.verdict));
+  add_lines(qtext(texts.title), fit_lines);
   // The parameters' labels take what the figures leave of the band.
   constexpr qreal figure_width = 36;
   if (!texts.parameters.empty())
@@ -218,10 +215,9 @@ void FillReportParts::add_table(const QString& heading_text, const std::vector<T
   qreal left = 0;
   for (std::size_t column = 0; column < rows[0].size(); ++column) {
     QStringList values;
-    for (std::size_t line = 1; line < rows.size(); ++line)
-      values.append(text_of(rows[line][column]));
+    for (std::size_t line = 1; line < rows.size(); ++line) values.append(qtext(rows[line][column]));
     const qreal column_width = column == 0 ? first_width.value_or(width) : width;
-    titles->elements.push_back(add<ReportLabel>(text_of(rows[0][column]),
+    titles->elements.push_back(add<ReportLabel>(qtext(rows[0][column]),
                                                 column_title(left, column_width), arial(10, bold)));
     // The values end a little left of the column's end, under their centred title.
     row->elements.push_back(
@@ -245,7 +241,7 @@ void FillReportParts::add_chart(const FillReportContent& content) {
           }),
       add<ReportLabel>(QStringLiteral("Hollow: readings left out of the fit. Shaded: the level "
                                       "noise, %1 %2 either side of no residual.")
-                           .arg(text_of(FloatToStrF(chart.noise, shown_digits, 1)), chart.unit),
+                           .arg(qtext(FloatToStrF(chart.noise, shown_digits, 1)), chart.unit),
                        at_left(89, 4.50), base_font())};
   sections_.push_back({picture});
 }
@@ -255,7 +251,7 @@ void FillReportParts::add_fitted_table(const FillReportContent& content,
   fill_store(table_store_, content.table.table.rows);
   // How far the table's lines stray stands under its heading, and the table's note takes its
   // last row along: neither is left alone on the report's last page.
-  sections_.push_back({heading("The fitted tank's table", text_of(interpolation_error)),
+  sections_.push_back({heading("The fitted tank's table", qtext(interpolation_error)),
                        &table_report_.ColumnHeaderBand1, &table_report_.DetailBand1,
                        &table_report_.SummaryBand1, &table_store_, 0, true});
 }

@@ -3,32 +3,27 @@
 #include <QDateTime>
 
 #include "calibration/table_description.h"
+#include "platform/qt/qtext.h"
 
 namespace fillmap {
-
-namespace {
-
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 void report_captions(TCalibrationReport& report, const ReportFigures& figures,
                      const ReportWindowTexts& texts, const std::string& table_title) {
   const auto length = [&](const QString& label, const std::string& value) {
-    return label + " - " + text_of(value) + ' ' + texts.size_unit;
+    return label + " - " + qtext(value) + ' ' + texts.size_unit;
   };
   const auto volume = [&](const char* name, const std::string& value) {
-    return name + text_of(value) + ' ' + texts.volume_unit;
+    return name + qtext(value) + ' ' + texts.volume_unit;
   };
   const auto unit_title = [](int column, const QString& unit) {
-    return text_of(title_with_unit(column, unit.toStdString()));
+    return qtext(title_with_unit(column, unit.toStdString()));
   };
-  report.QRLbTableTitle.caption = text_of(table_title);
-  report.QRLbTankShape.caption = text_of(tank_title(texts.tank_shape.toStdString()));
+  report.QRLbTableTitle.caption = qtext(table_title);
+  report.QRLbTankShape.caption = qtext(tank_title(texts.tank_shape.toStdString()));
   report.QRLbDiameter.caption = length(texts.diameter, figures.diameter);
   report.QRLbLenCylinder.caption = length(texts.length_cyl, figures.length_cyl);
   report.QRLbLenCone.caption = length(texts.length_con, figures.length_con);
-  report.QRLbAngle.caption = texts.angle + " (x) - " + text_of(figures.angle_degrees) + " degrees";
+  report.QRLbAngle.caption = texts.angle + " (x) - " + qtext(figures.angle_degrees) + " degrees";
   report.QRLbMinSignal.caption = length(texts.min_signal, figures.min_signal);
   report.QRLbMaxSignal.caption = length(texts.max_signal, figures.max_signal);
   report.QRLbZero.caption = volume("ZERO - ", figures.zero);

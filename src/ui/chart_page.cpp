@@ -9,6 +9,7 @@
 #include "platform/conversions.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
+#include "platform/qt/qtext.h"
 #include "ui/page_parts.h"
 #include "ui/table_export.h"
 #include "widgets/form_layout.h"
@@ -18,8 +19,6 @@ namespace fillmap {
 namespace {
 
 using analysis::Point;
-
-QString text(const std::string& text) { return QString::fromStdString(text); }
 
 // The series of the analysis' charts that the readouts read, by their place.
 constexpr qsizetype true_curve = 0;
@@ -38,12 +37,12 @@ void draw(PlotView* view, const analysis::Chart& chart, const QList<Look>& looks
   QList<PlotSeries> drawn;
   for (qsizetype i = 0; i < looks.size(); ++i) {
     const analysis::ChartSeries& one = chart.series.at(static_cast<std::size_t>(i));
-    PlotSeries series{text(one.name), looks[i].kind, looks[i].color, looks[i].size, {}};
+    PlotSeries series{qtext(one.name), looks[i].kind, looks[i].color, looks[i].size, {}};
     series.points.reserve(static_cast<qsizetype>(one.points.size()));
     for (const Point& point : one.points) series.points.append(QPointF(point.input, point.value));
     drawn.append(std::move(series));
   }
-  view->plot(std::move(drawn), text(chart.input_title), text(chart.value_title), true);
+  view->plot(std::move(drawn), qtext(chart.input_title), qtext(chart.value_title), true);
 }
 
 // "Save chart as…": a PNG picture, or an SVG drawing for a name ending in .svg.
@@ -80,8 +79,8 @@ void ChartPage::showEvent(QShowEvent* event) {
 void ChartPage::build() {
   if (ChartOutput) return;
   set_up_form(this, [this] { setupUi(this); });
-  ChartOutput->setAccessibleDescription(text(analysis::output_chart({}).description));
-  ChartError->setAccessibleDescription(text(analysis::error_chart({}).description));
+  ChartOutput->setAccessibleDescription(qtext(analysis::output_chart({}).description));
+  ChartError->setAccessibleDescription(qtext(analysis::error_chart({}).description));
   for (PlotView* chart : {ChartOutput, ChartError})
     chart->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
   connect_readouts();
@@ -161,7 +160,7 @@ QStringList ChartPage::readout_words(double input, bool outputs) const {
     reading.instrument_output = value(ChartOutput, instrument_lines);
   }
   QStringList words;
-  for (const std::string& line : analysis::readout_words(reading)) words << text(line);
+  for (const std::string& line : analysis::readout_words(reading)) words << qtext(line);
   return words;
 }
 
@@ -181,13 +180,13 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   shape_ = shape;
   const analysis::Check& check = content_.check;
 
-  QString zero_span = text(analysis::zero_span_words(specified, check));
-  if (!content_.refusal.empty()) zero_span += '\n' + text(content_.refusal);
+  QString zero_span = qtext(analysis::zero_span_words(specified, check));
+  if (!content_.refusal.empty()) zero_span += '\n' + qtext(content_.refusal);
   TextZeroSpan->setText(zero_span);
-  TextErrors->setText(text(content_.words.model_error) + '\n' +
-                      text(content_.words.interpolation_error));
+  TextErrors->setText(qtext(content_.words.model_error) + '\n' +
+                      qtext(content_.words.interpolation_error));
   QStringList advice;
-  for (const std::string& sentence : content_.words.advice) advice << text(sentence);
+  for (const std::string& sentence : content_.words.advice) advice << qtext(sentence);
   TextAdvice->setText(advice.join('\n'));
 
   draw_charts();
@@ -195,7 +194,7 @@ void ChartPage::show_check(const Calculation& specified, const QString& shape) {
   PanelOther->setVisible(content_.other_table);
   if (content_.other_table) {
     const Calculation& other = content_.other;
-    TextOther->setText(text(analysis::other_table_words(content_)));
+    TextOther->setText(qtext(analysis::other_table_words(content_)));
     other_title_ = analysis::other_table_title(
         content_.kind, ends ? EndsChoice->currentText().toStdString() : std::string());
     fill_store(TableOther, other.rows);

@@ -16,26 +16,21 @@
 #include "calibration/tank_file.h"
 #include "fill/fill_settings.h"
 #include "fill/fitted_fill.h"
-#include "platform/qt/data_source.h"
 #include "report/fill_report.h"
-#include "store/my_dataset.h"
+#include "ui/fill_fit_worker.h"
 #include "ui/fill_log_model.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QTableWidget;
 class QTimer;
 
 namespace fillmap {
 
 class CalibrationDetails;
 class FillLogGrid;
-class PlotView;
+class FillResults;
+class FillSettingsBox;
 
 class FillPage : public QWidget {
   Q_OBJECT
@@ -69,17 +64,6 @@ class FillPage : public QWidget {
   // The fill report of the fit shown, with the window's `texts`; none while no fit is shown.
   std::optional<FillReportContent> report_content(const ReportWindowTexts& texts) const;
 
-  // What a fit on the worker thread brings back: its results or its refusal, and the words
-  // beside each row.
-  struct Outcome {
-    unsigned generation = 0;
-    std::shared_ptr<const fill::FittedFill> fitted;
-    QString log_fault;
-    std::optional<fill::LogPlace> log_fault_place;
-    QString fit_fault;
-    std::vector<FillLogModel::RowNote> notes;
-  };
-
  Q_SIGNALS:
   // The user asked for the fill report.
   void reportRequested();
@@ -88,34 +72,18 @@ class FillPage : public QWidget {
 
  private:
   void build_log_side(QWidget* side);
-  void build_settings(QWidget* side);
-  void build_results(QWidget* side);
-  void connect_setting(QLineEdit* edit, const char* name);
-  void show_settings();
   void settings_changed();
-  // The settings that are given: those not blank.
-  fill::SettingTexts given_settings() const;
-  std::string size_unit() const;
-  void show_level_noise();
-  void offer_free_dimensions();
 
   // A change of the log or the settings: the old results are marked, and a fit starts after a
   // pause in the typing.
   void changed();
   void start_fit();
-  void show_outcome(const Outcome& outcome);
-  void show_results(const fill::FittedFill& fitted);
-  void clear_results(const QString& state);
-  void fit_parameters_height();
+  void show_outcome(const FitOutcome& outcome);
   void show_log_fault(const QString& fault, const std::optional<fill::LogPlace>& place = {});
   void focus_log_fault();
-  void show_notes(const fill::Fit* fit);
   void show_next_reading();
-  void draw_residuals(const fill::FittedFill& fitted);
-  QStringList readout_words(double level) const;
   // The rows of the log that have been read: those before the first without a level.
   fill::FillLog read_rows() const;
-  TableTexts fitted_table() const;
 
   void import_log();
   void export_log();
@@ -124,7 +92,6 @@ class FillPage : public QWidget {
   QUndoStack undo_;
   QList<QAction*> edit_actions_;
   FillLogModel log_model_{undo_};
-  fill::SettingTexts settings_;
   // The fill as a tank file brought it, kept while the page cannot show its log.
   std::optional<FillTexts> unread_fill_;
   // The settings as the tank file was opened or saved with them.
@@ -137,7 +104,6 @@ class FillPage : public QWidget {
   // Counts the changes, so that a result of an older log is known and dropped.
   unsigned generation_ = 0;
   unsigned shown_generation_ = 0;
-  std::shared_ptr<const fill::FittedFill> fitted_;
   // Where the log's fault told under the grid lies, for the link that goes there.
   std::optional<fill::LogPlace> shown_fault_place_;
   QTimer* pause_ = nullptr;
@@ -146,29 +112,9 @@ class FillPage : public QWidget {
   QComboBox* VolumeKind = nullptr;
   QLabel* TextLogState = nullptr;
   QLabel* TextNextReading = nullptr;
-  QComboBox* FitChoice = nullptr;
-  std::vector<std::pair<fill::Dimension, QCheckBox*>> free_boxes_;
-  QLabel* LbLevelNoise = nullptr;
-  QLineEdit* EdLevelNoise = nullptr;
-  QLineEdit* EdMeterFactor = nullptr;
-  QLineEdit* EdReferenceTemperature = nullptr;
-  QLineEdit* EdLiquid = nullptr;
-  QLineEdit* EdShellExpansion = nullptr;
-  QLabel* TextSettingsState = nullptr;
+  FillSettingsBox* Settings = nullptr;
   CalibrationDetails* GroupDetails = nullptr;
-  QLabel* TextFitState = nullptr;
-  QTableWidget* GridParameters = nullptr;
-  QLabel* TextResiduals = nullptr;
-  PlotView* ChartResiduals = nullptr;
-  QComboBox* PointsChoice = nullptr;
-  QLabel* TextFittedZeroSpan = nullptr;
-  QLabel* TextTableError = nullptr;
-  QTableView* GridFitted = nullptr;
-  QPushButton* BtnReportFill = nullptr;
-  QPushButton* BtnCopyFitted = nullptr;
-  QPushButton* BtnSaveFitted = nullptr;
-  TMyDataSet TableFitted;
-  TDataSource DataSourceFitted{TableFitted};
+  FillResults* Results = nullptr;
 };
 
 }  // namespace fillmap

@@ -1,10 +1,12 @@
 #pragma once
 // Parts the Chart page and the Fill page share: a grid of a table in the Output page's columns,
-// its titles with the unit under them, lists offering a choice's items, a button that unfolds a
-// panel few fills need, and the way the Fill page's handlers run.
+// its titles with the unit under them, a label of figures and one of faults, lists offering a
+// choice's items, a button that unfolds a panel few fills need, and the way the Fill page's
+// handlers run.
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QToolButton>
 #include <array>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "calibration/table_description.h"
+#include "platform/conversions.h"
 #include "platform/extended.h"
 #include "platform/qt/data_source.h"
 #include "platform/qt/exception_box.h"
@@ -27,6 +30,34 @@ inline void run_fill_handler(const std::function<void()>& handler) {
     const OwnFaultRecord own;
     handler();
   });
+}
+
+// A label of figures the user may select and copy.
+inline QLabel* selectable_label(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// The decimal separator the user's numbers are typed and shown with.
+inline char decimal_separator() { return format_settings().decimal_separator; }
+
+// The pages' way of saying that a fault is about what stands above it.
+inline void show_fault(QLabel* label, const QString& fault) {
+  label->setText(fault);
+  label->setVisible(!fault.isEmpty());
+}
+
+inline QLabel* fault_label(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setStyleSheet(QStringLiteral("color: #c03030"));
+  label->hide();
+  return label;
 }
 
 // Shows `source` in `grid` with the Output page's columns, rows as high as a line of text.

@@ -175,6 +175,29 @@ TEST_F(FillReportTest, PrintsTheLogAsMeasuredRowByRow) {
   EXPECT_TRUE(pdf.find("Batch logged").empty());
 }
 
+// The readings off the fit by more than the level noise explains are marked in the log, each on
+// its own row's line, and no others.
+TEST_F(FillReportTest, MarksTheReadingsOffTheFit) {
+  FillReportContent content = synthetic_fill_report(nominal, 20);
+  const std::vector<std::size_t> off = {2, 7};
+  for (const std::size_t row : off) content.fit.rows[row].off_fit = true;
+  const PdfText pdf = print(content);
+  const std::vector<PdfWord> numbers = numbers_under(pdf, "No.");
+  ASSERT_EQ(numbers.size(), content.fit.rows.size());
+  // The mark's last word, on a row's line.
+  const QString mark = QString::fromStdString(fill::off_fit_mark()).split(' ').last();
+  std::vector<std::size_t> marked;
+  for (std::size_t row = 0; row < numbers.size(); ++row)
+    if (std::any_of(pdf.words.begin(), pdf.words.end(), [&](const PdfWord& word) {
+          return word.page == numbers[row].page && word.text == mark &&
+                 qAbs(word.box.top() - numbers[row].box.top()) < 0.5;
+        }))
+      marked.push_back(row);
+  EXPECT_EQ(marked, off);
+  EXPECT_EQ(pdf.find(QString::fromStdString(fill::off_fit_mark())).size(), off.size());
+  EXPECT_EQ(pdf.find("Off the fit").size(), 1u);
+}
+
 // The settings the fit was made with, and the details typed; a detail left empty is not printed,
 // and without details there is no heading for them.
 TEST_F(FillReportTest, SaysTheSettingsAndTheDetailsTyped) {

@@ -1,0 +1,73 @@
+#pragma once
+// The Fill page's results: the fit's state above two tabs, the fit's parameters, residuals and
+// their chart on one, the fitted tank's table with its points' choice, Copy and Save on the
+// other. It shows a fit worked out elsewhere and keeps it for the report, the copy and the file.
+
+#include <QWidget>
+#include <memory>
+
+#include "calibration/tank_texts.h"
+#include "fill/fitted_fill.h"
+#include "platform/qt/data_source.h"
+#include "store/my_dataset.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+
+namespace fillmap {
+
+class PlotView;
+
+class FillResults : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FillResults(QWidget* parent = nullptr);
+
+  // A fitted fill of the tank as typed, whose shape names the table.
+  void show_fit(std::shared_ptr<const fill::FittedFill> shown, const TankTexts& typed,
+                const QString& shape);
+  // No fit, and why: the results of an earlier log are not left to be taken for this one's.
+  void clear(const QString& state);
+  // The fit's state alone, above the results still shown.
+  void show_state(const QString& state);
+
+  // The fit shown; none after clear().
+  const std::shared_ptr<const fill::FittedFill>& fitted() const { return fitted_; }
+  // The Inputs chosen for the fitted table.
+  Spacing spacing() const;
+
+ Q_SIGNALS:
+  void reportRequested();
+  // Other points were chosen: the table is to be made again.
+  void pointsChosen();
+
+ private:
+  void fit_parameters_height();
+  void draw_residuals(const fill::FittedFill& fitted);
+  QStringList readout_words(double level) const;
+  TableTexts fitted_table() const;
+
+  std::shared_ptr<const fill::FittedFill> fitted_;
+  TankTexts typed_;
+  QString shape_;
+
+  QLabel* TextFitState = nullptr;
+  QPushButton* BtnReportFill = nullptr;
+  QTableWidget* GridParameters = nullptr;
+  QLabel* TextResiduals = nullptr;
+  PlotView* ChartResiduals = nullptr;
+  QComboBox* PointsChoice = nullptr;
+  QLabel* TextFittedZeroSpan = nullptr;
+  QLabel* TextTableError = nullptr;
+  QTableView* GridFitted = nullptr;
+  QPushButton* BtnCopyFitted = nullptr;
+  QPushButton* BtnSaveFitted = nullptr;
+  TMyDataSet TableFitted;
+  TDataSource DataSourceFitted{TableFitted};
+};
+
+}  // namespace fillmap

@@ -1,0 +1,62 @@
+#pragma once
+// The Fill page's settings of the fit, in a group of their own: the fit, the dimensions it may
+// free, the level noise in the tank's level unit, the meter factor, and the corrections folded
+// away below them, with a setting's fault under them. It keeps the settings as typed, so that a
+// tank file saves what the user wrote.
+
+#include <QGroupBox>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calibration/table_description.h"
+#include "exact/exact.h"
+#include "fill/fill_settings.h"
+#include "fill/fit.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace fillmap {
+
+class FillSettingsBox : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit FillSettingsBox(QWidget* parent = nullptr);
+
+  // The settings as typed, and those of them given (not blank).
+  const fill::SettingTexts& settings() const { return settings_; }
+  fill::SettingTexts given() const;
+  void show_settings(const fill::SettingTexts& settings);
+  // The tank fitted: its size unit, whose level unit the level noise is typed in, and its shape,
+  // whose dimensions alone may be freed.
+  void show_tank(const std::string& size_unit, const exact::Tank& tank);
+  // A setting's fault, or none.
+  void show_refusal(const QString& fault);
+
+ Q_SIGNALS:
+  // The user changed a setting.
+  void edited();
+
+ private:
+  void connect_setting(QLineEdit* edit, const char* name);
+  void show_level_noise();
+
+  fill::SettingTexts settings_;
+  std::string size_unit_ = size_units[0];
+
+  QComboBox* FitChoice = nullptr;
+  std::vector<std::pair<fill::Dimension, QCheckBox*>> free_boxes_;
+  QLabel* LbLevelNoise = nullptr;
+  QLineEdit* EdLevelNoise = nullptr;
+  QLineEdit* EdMeterFactor = nullptr;
+  QLineEdit* EdReferenceTemperature = nullptr;
+  QLineEdit* EdLiquid = nullptr;
+  QLineEdit* EdShellExpansion = nullptr;
+  QLabel* TextSettingsState = nullptr;
+};
+
+}  // namespace fillmap
