@@ -47,6 +47,15 @@ FillPage::FillPage(QWidget* parent) : QWidget(parent) {
   Results = new FillResults(splitter);
   Results->setObjectName(QStringLiteral("FillResults"));
   connect(Results, &FillResults::reportRequested, this, &FillPage::reportRequested);
+  // A reading clicked on the chart is the grid's row, and the grid's row is ringed on the chart.
+  connect(Results, &FillResults::readingChosen, this, [this](std::size_t row) {
+    GridLog->setFocus();
+    GridLog->selectionModel()->setCurrentIndex(
+        log_model_.index(static_cast<int>(row), FillLogModel::level),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
+  connect(GridLog->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { mark_current_reading(); });
   connect(Results, &FillResults::pointsChosen, this,
           [this] { run_fill_handler([this] { changed(); }); });
   splitter->setSizes({330, 300});
@@ -253,6 +262,7 @@ void FillPage::show_outcome(const FitOutcome& outcome) {
   show_next_reading();
   if (outcome.fitted) {
     Results->show_fit(outcome.fitted, nominal_->typed, shape_);
+    mark_current_reading();
   } else {
     Results->clear(outcome.fit_fault.isEmpty() ? tr("No fit: the log is not ready.")
                                                : outcome.fit_fault);
@@ -278,6 +288,12 @@ void FillPage::show_log_fault(const QString& fault, const std::optional<fill::Lo
 
 // While the fill goes on: the first row whose level is still to be read, its volume and the level
 // the nominal tank gives there.
+void FillPage::mark_current_reading() {
+  const QModelIndex current = GridLog->currentIndex();
+  Results->mark_reading(current.isValid() ? std::optional(static_cast<std::size_t>(current.row()))
+                                          : std::nullopt);
+}
+
 void FillPage::show_next_reading() {
   const fill::FillLog& log = log_model_.log();
   for (std::size_t row = 0; row < log.rows.size(); ++row) {

@@ -82,6 +82,8 @@ class FillPage : public QWidget {
   void show_log_fault(const QString& fault, const std::optional<fill::LogPlace>& place = {});
   void focus_log_fault();
   void show_next_reading();
+  // Rings the grid's current row's reading on the residual chart.
+  void mark_current_reading();
   // The rows of the log that have been read: those before the first without a level.
   fill::FillLog read_rows() const;
 

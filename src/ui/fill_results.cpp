@@ -72,6 +72,10 @@ FillResults::FillResults(QWidget* parent) : QWidget(parent) {
       tr("Each reading's residual in level against its level, the readings left out of the fit "
          "as rings, over the band of the level noise."));
   ChartResiduals->setReadoutText([this](double level) { return readout_words(level); });
+  // A click picks the reading the readout names there.
+  connect(ChartResiduals, &PlotView::clicked, this, [this](QPointF at) {
+    if (const std::optional<std::size_t> row = nearest_reading(at.x())) Q_EMIT readingChosen(*row);
+  });
   fit_layout->addWidget(ChartResiduals, 1);
   tabs->addTab(fit, tr("Resi&duals"));
 
@@ -208,17 +212,34 @@ void FillResults::draw_residuals(const fill::FittedFill& fitted) {
 }
 
 // The level at the readout, and the reading nearest to it: its row, its level and its residual.
-QStringList FillResults::readout_words(double level) const {
-  if (!fitted_) return {};
-  const fill::LevelUnit unit = fill::level_unit(typed_.size);
-  QStringList words{tr("Level %1 %2").arg(qtext(fixed_text(level)).trimmed(), qtext(typed_.size))};
+std::optional<std::size_t> FillResults::nearest_reading(double level) const {
+  if (!fitted_ || fitted_->fit.rows.empty()) return std::nullopt;
   const std::vector<fill::FittedRow>& rows = fitted_->fit.rows;
   const auto nearest = std::min_element(rows.begin(), rows.end(), [level](auto& a, auto& b) {
     return std::abs(a.level - level) < std::abs(b.level - level);
   });
-  if (nearest == rows.end()) return words;
+  return static_cast<std::size_t>(nearest - rows.begin());
+}
+
+void FillResults::mark_reading(std::optional<std::size_t> row) {
+  QList<QPointF> marked;
+  if (fitted_ && row && *row < fitted_->fit.rows.size()) {
+    const fill::FittedRow& reading = fitted_->fit.rows[*row];
+    marked << QPointF(reading.level,
+                      reading.residual_level * fill::level_unit(typed_.size).per_size_unit);
+  }
+  ChartResiduals->setMarked(marked);
+}
+
+QStringList FillResults::readout_words(double level) const {
+  if (!fitted_) return {};
+  const fill::LevelUnit unit = fill::level_unit(typed_.size);
+  QStringList words{tr("Level %1 %2").arg(qtext(fixed_text(level)).trimmed(), qtext(typed_.size))};
+  const std::optional<std::size_t> row = nearest_reading(level);
+  if (!row) return words;
+  const fill::FittedRow* nearest = &fitted_->fit.rows[*row];
   words << tr("Row %1 at %2: residual %3 %4")
-               .arg(nearest - rows.begin() + 1)
+               .arg(*row + 1)
                .arg(qtext(fixed_text(nearest->level)),
                     qtext(
                         FloatToStrF(nearest->residual_level * unit.per_size_unit, shown_digits, 1)),

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "calibration/tank_texts.h"
 #include "fill/fitted_fill.h"
@@ -39,16 +40,22 @@ class FillResults : public QWidget {
   const std::shared_ptr<const fill::FittedFill>& fitted() const { return fitted_; }
   // The Inputs chosen for the fitted table.
   Spacing spacing() const;
+  // Rings the reading of the log's row `row` on the residual chart; none rings none.
+  void mark_reading(std::optional<std::size_t> row);
 
  Q_SIGNALS:
   void reportRequested();
   // Other points were chosen: the table is to be made again.
   void pointsChosen();
+  // The user clicked the reading of the log's row `row` on the residual chart.
+  void readingChosen(std::size_t row);
 
  private:
   void fit_parameters_height();
   void draw_residuals(const fill::FittedFill& fitted);
   QStringList readout_words(double level) const;
+  // The reading whose level lies nearest `level`: the one the readout names there.
+  std::optional<std::size_t> nearest_reading(double level) const;
   TableTexts fitted_table() const;
 
   std::shared_ptr<const fill::FittedFill> fitted_;

@@ -285,6 +285,29 @@ TEST_F(FillPageTest, AReadingFarOffTheFitIsFlagged) {
   EXPECT_FALSE(log()->index(4, FillLogModel::level).data(Qt::ForegroundRole).isValid());
 }
 
+// A click on a reading in the residual chart selects its row in the grid, and the grid's current
+// row is ringed on the chart.
+TEST_F(FillPageTest, TheChartAndTheGridChooseTheSameReading) {
+  paste(measured_fill(5));
+  wait_for_fit();
+  find<QTabWidget>("TabsFillResults")->setCurrentIndex(0);
+  auto* chart = find<PlotView>("ChartResiduals");
+  const QList<QPointF>& readings = chart->series().at(1).points;
+  ASSERT_GT(readings.size(), 7);
+  const double level = cell(7, FillLogModel::level).toDouble();
+  Q_EMIT chart->clicked(QPointF(level, 0));
+  EXPECT_EQ(log_grid()->currentIndex().row(), 7);
+  EXPECT_TRUE(log_grid()->selectionModel()->isRowSelected(7, {}));
+  ASSERT_EQ(chart->marked().size(), 1);
+  EXPECT_DOUBLE_EQ(chart->marked().front().x(), level);
+
+  log_grid()->setCurrentIndex(log()->index(2, FillLogModel::volume));
+  ASSERT_EQ(chart->marked().size(), 1);
+  EXPECT_DOUBLE_EQ(chart->marked().front().x(), cell(2, FillLogModel::level).toDouble());
+  log_grid()->setCurrentIndex(log()->index(log()->rowCount() - 1, 0));  // the row to type into
+  EXPECT_TRUE(chart->marked().isEmpty());
+}
+
 // A bad cell is told under the grid, in words, and no box opens while the user types.
 TEST_F(FillPageTest, ABadCellIsToldBesideTheGrid) {
   paste(measured_fill());
