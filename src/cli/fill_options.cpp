@@ -185,8 +185,8 @@ void FillOptions::add_to(CLI::App& app) {
           "diameter, length, angle, cone, separated by commas",
           "LIST");
   setting("--level-noise", level_noise,
-          "the instrument's level noise in size units (default 5 mm): larger residuals count "
-          "linearly",
+          "the instrument's level noise in size units (default 5 mm, at most 100 mm): larger "
+          "residuals count linearly",
           "NOISE");
   setting("--meter-factor", meter_factor, "each metered batch times this factor", "FACTOR");
   setting("--reference-temperature", reference_temperature,
