@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/check.h"
+#include "analysis/optimal_inputs.h"
 #include "calibration/calibration.h"
 
 namespace {

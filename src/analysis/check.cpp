@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "analysis/optimal_inputs.h"
 #include "calibration/table_description.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fit.h"
+#include "analysis/line_error.h"
 #include "analysis/true_tank.h"
 #include "calibration/calibration.h"
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fit.h"
+#include "analysis/line_error.h"
+#include "analysis/optimal_inputs.h"
 #include "analysis/true_tank.h"
 #include "platform/extended.h"
 

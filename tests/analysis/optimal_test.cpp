@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "analysis/check.h"
-#include "analysis/fit.h"
+#include "analysis/line_error.h"
+#include "analysis/optimal_inputs.h"
 #include "calibration/calibration.h"
 
 namespace fillmap::analysis {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fit.h"
+#include "analysis/line_error.h"
+#include "analysis/optimal_inputs.h"
 #include "complaint.h"
 #include "fill/planner.h"
 #include "synthetic_fill.h"
