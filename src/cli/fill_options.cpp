@@ -55,18 +55,32 @@ FillInput read_fill_input(const std::string& file) {
 
 // The fill's settings as the options give them, over those of the log's tank file.
 fill::SettingTexts setting_texts(const FillOptions& options, fill::SettingTexts texts) {
-  const std::pair<const char*, const std::optional<std::string>*> given[] = {
-      {fill::fit_setting, &options.fit},
-      {fill::free_setting, &options.free},
-      {fill::level_noise_setting, &options.level_noise},
-      {fill::meter_factor_setting, &options.meter_factor},
-      {fill::reference_temperature_setting, &options.reference_temperature},
-      {fill::liquid_setting, &options.liquid},
-      {fill::shell_expansion_setting, &options.shell_expansion},
-  };
-  for (const auto& [name, text] : given)
-    if (*text) texts[name] = **text;
+  for (std::size_t i = 0; i < options.settings.size(); ++i)
+    if (options.settings[i]) texts[fill::setting_descriptions[i].key] = *options.settings[i];
   return texts;
+}
+
+// A setting's help: what it is, then in brackets what stands when it is not given and, for a
+// number, the numbers taken. A level is typed in the size unit; its start and limits are told in
+// millimetres.
+std::string setting_help(const fill::SettingDescription& setting) {
+  const std::string size_unit = size_units[0];
+  std::vector<std::string> notes;
+  if (setting.unit == fill::SettingUnit::level) notes.push_back("in the size unit");
+  const std::string unit = fill::unit_text(setting.unit, size_unit);
+  const std::string unit_after = unit.empty() ? "" : ' ' + unit;
+  const std::string start = fill::start_text(setting, size_unit, '.');
+  if (!start.empty()) notes.push_back("default " + start + (setting.start_word ? "" : unit_after));
+  if (!std::isnan(setting.low)) {
+    const double per_metre =
+        setting.unit == fill::SettingUnit::level ? fill::level_unit(size_unit).per_size_unit : 1;
+    notes.push_back((setting.start_word ? "a number from " : "") +
+                    fill::number_text(setting.low * per_metre, '.') + " to " +
+                    fill::number_text(setting.high * per_metre, '.') + unit_after);
+  }
+  std::string help = setting.help;
+  for (std::size_t i = 0; i < notes.size(); ++i) help += (i == 0 ? " (" : "; ") + notes[i];
+  return notes.empty() ? help : help + ')';
 }
 
 // The log read, corrected and fitted to the tank calculated as `nominal`.
@@ -174,29 +188,12 @@ void FillOptions::add_to(CLI::App& app) {
                               "temperature, tank_temperature, exclude, run), - for standard "
                               "input, or a tank file that keeps a fill")
                    ->type_name("LOG");
-  const auto setting = [&](const char* name, std::optional<std::string>& text, const char* help,
-                           const char* type) {
-    app.add_option(name, text, help)->type_name(type)->needs(fill);
-  };
-  setting("--fit", fit, "the fit: geometry (the tank's dimensions) or monotone (a rising curve)",
-          "MODE");
-  setting("--free", free,
-          "dimensions the geometry fit frees beside the instrument's zero and the heel: "
-          "diameter, length, angle, cone, separated by commas",
-          "LIST");
-  setting("--level-noise", level_noise,
-          "the instrument's level noise in size units (default 5 mm, at most 100 mm): larger "
-          "residuals count linearly",
-          "NOISE");
-  setting("--meter-factor", meter_factor, "each metered batch times this factor", "FACTOR");
-  setting("--reference-temperature", reference_temperature,
-          "the temperature of the tank's nominal dimensions, degrees C (default 15)", "CELSIUS");
-  setting("--liquid", liquid,
-          "the liquid's expansion from the meter's to the tank's temperature: water (default), "
-          "none, or a cubic expansion per kelvin",
-          "LIQUID");
-  setting("--shell-expansion", shell_expansion,
-          "the shell's linear expansion per kelvin (default 12e-6, carbon steel)", "ALPHA");
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    const fill::SettingDescription& setting = fill::setting_descriptions[i];
+    app.add_option(setting.option, settings[i], setting_help(setting))
+        ->type_name(setting.type_name)
+        ->needs(fill);
+  }
   auto* plan = app.add_option("--plan-fill", plan_steps,
                               "print the volumes at which to read the level in a fill of K "
                               "readings (3 to 200), and the level each should give")

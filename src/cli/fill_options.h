@@ -4,24 +4,20 @@
 // alone.
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <optional>
 #include <string>
 
 #include "calibration/calibration.h"
 #include "cli/true_tank_options.h"
+#include "fill/setting_table.h"
 
 namespace fillmap::cli {
 
 struct FillOptions {
   std::optional<std::string> log_file;
-  // The fill's settings as typed, each over the one a tank file keeps.
-  std::optional<std::string> fit;
-  std::optional<std::string> free;
-  std::optional<std::string> level_noise;
-  std::optional<std::string> meter_factor;
-  std::optional<std::string> reference_temperature;
-  std::optional<std::string> liquid;
-  std::optional<std::string> shell_expansion;
+  // The fill's settings as typed, each over the one a tank file keeps; in the settings' order.
+  std::array<std::optional<std::string>, fill::setting_descriptions.size()> settings;
   std::optional<int> plan_steps;
 
   // Adds the options to `app`, with their help and the options each cannot go with.

@@ -36,15 +36,20 @@ void check_limits(double value, double low, double high, const std::string& name
                      range_text(low, high, unit, separator) + '.');
 }
 
+void check_limits(double value, FillSetting setting, const std::string& name,
+                  const std::string& unit, char separator) {
+  const SettingDescription& limits = setting_description(setting);
+  check_limits(value, limits.low, limits.high, name, unit, separator);
+}
+
 void check(const Corrections& corrections, char separator) {
-  check_limits(corrections.meter_factor, min_meter_factor, max_meter_factor, "meter factor", "",
-               separator);
+  check_limits(corrections.meter_factor, FillSetting::meter_factor, "meter factor", "", separator);
   if (corrections.liquid == Liquid::coefficient)
-    check_limits(corrections.liquid_expansion, 0, max_liquid_expansion, "liquid's expansion",
+    check_limits(corrections.liquid_expansion, FillSetting::liquid, "liquid's expansion",
                  " per kelvin", separator);
-  check_limits(corrections.reference_temperature, min_temperature, max_temperature,
+  check_limits(corrections.reference_temperature, FillSetting::reference_temperature,
                "reference temperature", " °C", separator);
-  check_limits(corrections.shell_expansion, 0, max_shell_expansion, "shell's expansion",
+  check_limits(corrections.shell_expansion, FillSetting::shell_expansion, "shell's expansion",
                " per kelvin", separator);
 }
 

@@ -8,6 +8,7 @@
 
 #include "fill/fill_log.h"
 #include "fill/reading.h"
+#include "fill/setting_table.h"
 
 namespace fillmap::fill {
 
@@ -18,22 +19,22 @@ enum class Liquid {
   coefficient,  // expands by `liquid_expansion` per kelvin
 };
 
-// The corrections and their data; the defaults correct nothing the log does not ask for.
+// The corrections and their data, each starting as its setting does (setting_table.h): they
+// correct nothing the log does not ask for. Their limits are the settings' too.
 struct Corrections {
-  double meter_factor = 1;            // each metered batch times this
-  Liquid liquid = Liquid::water;      // applied to the batches with both temperatures
-  double liquid_expansion = 0;        // cubic, per kelvin, for Liquid::coefficient
-  double reference_temperature = 15;  // degrees C: the nominal tank's dimensions are its there
-  double shell_expansion = 12e-6;     // linear, per kelvin: carbon steel
+  // Each metered batch times this.
+  double meter_factor = setting_description(FillSetting::meter_factor).start_value;
+  Liquid liquid = Liquid::water;  // applied to the batches with both temperatures
+  double liquid_expansion = 0;    // cubic, per kelvin, for Liquid::coefficient
+  // Degrees C: the nominal tank's dimensions are its there.
+  double reference_temperature =
+      setting_description(FillSetting::reference_temperature).start_value;
+  // Linear, per kelvin.
+  double shell_expansion = setting_description(FillSetting::shell_expansion).start_value;
 };
 
-// The limits of the corrections' data and of the log's temperatures (degrees C).
-inline constexpr double min_meter_factor = 0.5;
-inline constexpr double max_meter_factor = 2;
-inline constexpr double max_liquid_expansion = 0.01;
-inline constexpr double max_shell_expansion = 0.001;
-inline constexpr double min_temperature = -50;
-inline constexpr double max_temperature = 150;
+// The limits of the log's temperatures of water (degrees C); other liquids' are the reference
+// temperature's.
 inline constexpr double min_water_temperature = 0;
 inline constexpr double max_water_temperature = 100;
 

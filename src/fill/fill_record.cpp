@@ -76,11 +76,17 @@ std::vector<std::string> settings_lines(const FillSettings& settings, const Tank
   for (const Dimension dimension : fit.free)
     freed += (freed.empty() ? "" : ", ") +
              std::string(dimension_choices[static_cast<std::size_t>(dimension)].meaning);
-  std::string fit_line = std::string("Fit: ") + word_of(fit_mode_choices, fit.mode);
+  const auto line = [](FillSetting setting, const std::string& value) {
+    return std::string(setting_description(setting).label) + ": " + value;
+  };
+  const auto number_line = [&](FillSetting setting, double value) {
+    const std::string unit = unit_text(setting_description(setting).unit, typed.size);
+    return line(setting, number(value) + (unit.empty() ? "" : ' ' + unit));
+  };
+  std::string fit_line = line(FillSetting::fit, word_of(fit_mode_choices, fit.mode));
   // The monotone fit has no dimensions to free.
   if (fit.mode == FitMode::geometry)
     fit_line += "; dimensions freed: " + (freed.empty() ? std::string("none") : freed);
-  const LevelUnit unit = level_unit(typed.size);
   std::string liquid;
   switch (corrections.liquid) {
     case Liquid::none:
@@ -93,12 +99,13 @@ std::vector<std::string> settings_lines(const FillSettings& settings, const Tank
       liquid = "cubic expansion " + number(corrections.liquid_expansion) + " per K";
       break;
   }
-  return {fit_line,
-          "Level noise: " + number(fit.level_noise * unit.per_size_unit) + ' ' + unit.name,
-          "Meter factor: " + number(corrections.meter_factor),
-          "Liquid: " + liquid,
-          "Shell expansion: " + number(corrections.shell_expansion) + " per K (linear)",
-          "Reference temperature: " + number(corrections.reference_temperature) + " \u00b0C"};
+  return {
+      fit_line,
+      number_line(FillSetting::level_noise, fit.level_noise * level_unit(typed.size).per_size_unit),
+      number_line(FillSetting::meter_factor, corrections.meter_factor),
+      number_line(FillSetting::reference_temperature, corrections.reference_temperature),
+      line(FillSetting::liquid, liquid),
+      number_line(FillSetting::shell_expansion, corrections.shell_expansion) + " (linear)"};
 }
 
 }  // namespace fillmap::fill

@@ -56,7 +56,7 @@ std::vector<std::string> detail_lines(const DetailTexts& details);
 std::vector<TextRow> measured_log_rows(const FillLog& log, const Fit& fit, const TankTexts& typed);
 
 // The settings the fit was made with, a line each: the fit and the dimensions it freed, the
-// level noise, the meter factor, the liquid, the shell's expansion, the reference temperature.
+// level noise, the meter factor, the reference temperature, the liquid, the shell's expansion.
 std::vector<std::string> settings_lines(const FillSettings& settings, const TankTexts& typed,
                                         char decimal_separator);
 

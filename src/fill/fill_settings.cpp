@@ -17,10 +17,21 @@ namespace fillmap::fill {
 namespace {
 
 // The text of a setting that is given and not blank.
-std::optional<std::string> setting(const SettingTexts& texts, const char* name) {
-  const auto found = texts.find(name);
+std::optional<std::string> setting(const SettingTexts& texts, FillSetting name) {
+  const auto found = texts.find(setting_key(name));
   if (found == texts.end() || without_blanks(found->second).empty()) return std::nullopt;
   return found->second;
+}
+
+// `value` rounded to `digits` significant digits and written as a number is typed.
+std::string tidy_text(double value, int digits, char decimal_separator) {
+  char buffer[32];
+  const char* const end =
+      std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::general, digits)
+          .ptr;
+  double tidy = 0;
+  std::from_chars(buffer, end, tidy);
+  return number_text(tidy, decimal_separator);
 }
 
 // A text read as a number and written again in another unit; a text that is not a number as it
@@ -30,22 +41,17 @@ std::string converted_text(const std::string& text, const std::function<double(d
   try {
     // Twelve significant digits: the unit's factor leaves no noise in the last digits of what
     // was typed ("0.3" inches, not "0.30000000000000004").
-    const double converted = convert(number_in(text, {}, decimal_separator, false));
-    char digits[32];
-    const char* const end = std::to_chars(std::begin(digits), std::end(digits), converted,
-                                          std::chars_format::general, 12)
-                                .ptr;
-    double tidy = 0;
-    std::from_chars(digits, end, tidy);
-    return number_text(tidy, decimal_separator);
+    return tidy_text(convert(number_in(text, {}, decimal_separator, false)), 12, decimal_separator);
   } catch (const FillLogError&) {
     return text;
   }
 }
 
-std::string setting_name(const char* name) { return std::string("The setting \"") + name + '"'; }
+std::string setting_name(FillSetting name) {
+  return std::string("The setting \"") + setting_key(name) + '"';
+}
 
-void read_number_setting(const SettingTexts& texts, const char* name, char separator,
+void read_number_setting(const SettingTexts& texts, FillSetting name, char separator,
                          double& value) {
   if (const std::optional<std::string> text = setting(texts, name))
     value = number_in(*text, setting_name(name), separator, false);
@@ -62,12 +68,13 @@ std::string words_listed(const std::array<Choice<Value>, count>& choices) {
 
 Corrections read_corrections(const SettingTexts& texts, char decimal_separator) {
   Corrections corrections;
-  read_number_setting(texts, meter_factor_setting, decimal_separator, corrections.meter_factor);
-  read_number_setting(texts, reference_temperature_setting, decimal_separator,
+  read_number_setting(texts, FillSetting::meter_factor, decimal_separator,
+                      corrections.meter_factor);
+  read_number_setting(texts, FillSetting::reference_temperature, decimal_separator,
                       corrections.reference_temperature);
-  read_number_setting(texts, shell_expansion_setting, decimal_separator,
+  read_number_setting(texts, FillSetting::shell_expansion, decimal_separator,
                       corrections.shell_expansion);
-  const std::optional<std::string> liquid = setting(texts, liquid_setting);
+  const std::optional<std::string> liquid = setting(texts, FillSetting::liquid);
   if (!liquid) return corrections;
   if (without_blanks(*liquid) == water_word) {
     corrections.liquid = Liquid::water;
@@ -77,9 +84,9 @@ Corrections read_corrections(const SettingTexts& texts, char decimal_separator) 
     corrections.liquid = Liquid::coefficient;
     try {
       corrections.liquid_expansion =
-          number_in(*liquid, setting_name(liquid_setting), decimal_separator, false);
+          number_in(*liquid, setting_name(FillSetting::liquid), decimal_separator, false);
     } catch (const FillLogError&) {
-      throw refusal(setting_name(liquid_setting), *liquid,
+      throw refusal(setting_name(FillSetting::liquid), *liquid,
                     std::string("must be ") + water_word + ", " + no_liquid_word +
                         " or an expansion per kelvin");
     }
@@ -90,29 +97,31 @@ Corrections read_corrections(const SettingTexts& texts, char decimal_separator) 
 FitSettings read_fit_settings(const SettingTexts& texts, const std::string& size_unit,
                               char decimal_separator) {
   FitSettings fit;
-  if (const std::optional<std::string> mode = setting(texts, fit_setting)) {
+  if (const std::optional<std::string> mode = setting(texts, FillSetting::fit)) {
     const auto chosen = choice_of_word(fit_mode_choices, without_blanks(*mode));
     if (!chosen)
-      throw refusal(setting_name(fit_setting), *mode, "must be " + words_listed(fit_mode_choices));
+      throw refusal(setting_name(FillSetting::fit), *mode,
+                    "must be " + words_listed(fit_mode_choices));
     fit.mode = *chosen;
   }
-  if (const std::optional<std::string> free = setting(texts, free_setting)) {
+  if (const std::optional<std::string> free = setting(texts, FillSetting::free)) {
     std::istringstream words(*free);
     for (std::string word; std::getline(words, word, ',');) {
       const auto dimension = choice_of_word(dimension_choices, without_blanks(word));
       if (!dimension)
-        throw refusal(setting_name(free_setting), *free,
+        throw refusal(setting_name(FillSetting::free), *free,
                       "must name dimensions among " + words_listed(dimension_choices) +
                           ", separated by commas");
       fit.free.push_back(*dimension);
     }
   }
   fit.level_noise = default_level_noise(size_unit);
-  read_number_setting(texts, level_noise_setting, decimal_separator, fit.level_noise);
-  if (!(fit.level_noise > 0))
-    throw refusal(setting_name(level_noise_setting), *setting(texts, level_noise_setting),
+  read_number_setting(texts, FillSetting::level_noise, decimal_separator, fit.level_noise);
+  const SettingDescription& limits = setting_description(FillSetting::level_noise);
+  if (!(fit.level_noise > limits.low))
+    throw refusal(setting_name(FillSetting::level_noise), *setting(texts, FillSetting::level_noise),
                   "must be greater than 0");
-  const double largest = max_level_noise_metres / metres_per_size_unit(size_unit);
+  const double largest = limits.high / metres_per_size_unit(size_unit);
   if (fit.level_noise > largest) {
     const LevelUnit unit = level_unit(size_unit);
     const auto shown = [&](double noise) {
@@ -146,7 +155,33 @@ std::string level_noise_setting_text(const std::string& shown, const std::string
 }
 
 double default_level_noise(const std::string& size_unit) {
-  return 0.005 / metres_per_size_unit(size_unit);
+  return setting_description(FillSetting::level_noise).start_value /
+         metres_per_size_unit(size_unit);
+}
+
+std::string unit_text(SettingUnit unit, const std::string& size_unit) {
+  switch (unit) {
+    case SettingUnit::none:
+      return {};
+    case SettingUnit::level:
+      return level_unit(size_unit).name;
+    case SettingUnit::celsius:
+      return "\u00b0C";
+    case SettingUnit::per_kelvin:
+      return "per K";
+  }
+  return {};
+}
+
+std::string start_text(const SettingDescription& setting, const std::string& size_unit,
+                       char decimal_separator) {
+  if (setting.start_word) return setting.start_word;
+  if (setting.unit != SettingUnit::level)
+    return number_text(setting.start_value, decimal_separator);
+  // Three digits of the level unit: 5 mm, or 0.197 in for the same noise in a tank in feet.
+  const double shown =
+      setting.start_value / metres_per_size_unit(size_unit) * level_unit(size_unit).per_size_unit;
+  return tidy_text(shown, 3, decimal_separator);
 }
 
 FillSettings read_fill_settings(const SettingTexts& texts, const std::string& size_unit,

@@ -1,28 +1,15 @@
 #pragma once
 // How a measured fill is fitted and corrected, as a tank file and fillmap-table give it: settings
-// by name, each a text as typed.
+// by their keys (setting_table.h), each a text as typed.
 
 #include <map>
 #include <string>
 
 #include "fill/corrections.h"
 #include "fill/fit.h"
+#include "fill/setting_table.h"
 
 namespace fillmap::fill {
-
-// The settings' names: the fit ("geometry" or "monotone"), the dimensions it frees (their words,
-// separated by commas), the instrument's level noise (size units); the meter factor, the liquid
-// ("water", "none" or its cubic expansion per kelvin), the reference temperature and the shell's
-// linear expansion per kelvin.
-inline constexpr const char* fit_setting = "fit";
-inline constexpr const char* free_setting = "free";
-inline constexpr const char* level_noise_setting = "level_noise";
-inline constexpr const char* meter_factor_setting = "meter_factor";
-inline constexpr const char* liquid_setting = "liquid";
-inline constexpr const char* reference_temperature_setting = "reference_temperature";
-inline constexpr const char* shell_expansion_setting = "shell_expansion";
-inline constexpr const char* water_word = "water";
-inline constexpr const char* no_liquid_word = "none";
 
 using SettingTexts = std::map<std::string, std::string>;
 
@@ -38,11 +25,16 @@ struct LevelUnit {
 };
 LevelUnit level_unit(const std::string& size_unit);
 
-// The level noise when none is set: 5 mm, in the size unit `size_unit` (an item of its list).
+// The level noise when none is set, in the size unit `size_unit` (an item of its list).
 double default_level_noise(const std::string& size_unit);
-// The largest level noise taken, in metres: beyond it the number is in another unit than meant
-// (5 for 5 mm in a tank measured in metres), not an instrument's noise.
-inline constexpr double max_level_noise_metres = 0.1;
+
+// What the number of a setting is told in, for a tank measured in `size_unit`: "mm", "°C",
+// "per K", or empty.
+std::string unit_text(SettingUnit unit, const std::string& size_unit);
+// What stands for `setting` when nothing is typed, as the page shows it: its word, or its number
+// in its unit (the level noise in the level unit of `size_unit`).
+std::string start_text(const SettingDescription& setting, const std::string& size_unit,
+                       char decimal_separator);
 
 // The level noise setting's text (size units) in the level unit, as the window shows it, and the
 // setting's text for a level noise typed in the level unit. A text that is not a number is kept
@@ -55,7 +47,7 @@ std::string level_noise_setting_text(const std::string& shown, const std::string
 // The settings that `texts` give for a tank measured in `size_unit`; a setting missing or blank
 // keeps its default, one this program does not know is passed over. Raises FillLogError for a
 // setting that is not a number or none of its words, naming it, and for a level noise that is
-// not above 0 or is above max_level_noise_metres.
+// not above 0 or is above its limit.
 FillSettings read_fill_settings(const SettingTexts& texts, const std::string& size_unit,
                                 char decimal_separator);
 

@@ -22,6 +22,7 @@
 
 #include "analysis/true_tank.h"
 #include "fill/reading.h"
+#include "fill/setting_table.h"
 #include "vocabulary/vocabulary.h"
 
 namespace fillmap::fill {
@@ -77,7 +78,9 @@ inline constexpr std::array<ParameterLabel, 6> parameter_labels = {{
 struct FitSettings {
   FitMode mode = FitMode::geometry;
   std::vector<Dimension> free;
-  double level_noise = 0.005;  // size units: beyond it a residual counts linearly
+  // Size units: beyond it a residual counts linearly. The start is the setting's in metres;
+  // read_fill_settings gives it in the tank's size unit.
+  double level_noise = setting_description(FillSetting::level_noise).start_value;
 };
 
 // A fitted parameter: "level_offset" (size units), "heel" (volume units), or a dimension by its

@@ -14,14 +14,48 @@
 
 namespace fillmap {
 
+namespace {
+
+using fill::FillSetting;
+
+// A setting's key as the names of its widgets end: "level_noise" gives "LevelNoise".
+QString camel_case(const char* key) {
+  QString name;
+  bool capital = true;
+  for (const char* c = key; *c != '\0'; ++c) {
+    if (*c == '_') {
+      capital = true;
+      continue;
+    }
+    name += capital ? QChar::fromLatin1(*c).toUpper() : QChar::fromLatin1(*c);
+    capital = false;
+  }
+  return name;
+}
+
+// A setting's label as the page shows it: its access key marked, its unit after it.
+QString label_text(const fill::SettingDescription& setting, const std::string& size_unit) {
+  QString label = QString::fromLatin1(setting.label);
+  if (setting.access_key != 0)
+    label.insert(label.indexOf(QChar::fromLatin1(setting.access_key)), u'&');
+  const std::string unit = fill::unit_text(setting.unit, size_unit);
+  if (!unit.empty()) label += QStringLiteral(" (") + qtext(unit) + u')';
+  return label + u':';
+}
+
+}  // namespace
+
 FillSettingsBox::FillSettingsBox(QWidget* parent) : QGroupBox(tr("Fit"), parent) {
   auto* form = new QFormLayout(this);
   FitChoice = new QComboBox(this);
   FitChoice->setObjectName(QStringLiteral("FitChoice"));
   offer(FitChoice, fill::fit_mode_choices);
-  form->addRow(tr("Fi&t:"), FitChoice);
+  const fill::SettingDescription& fit = fill::setting_description(FillSetting::fit);
+  FitChoice->setToolTip(QString::fromLatin1(fit.help));
+  form->addRow(label_text(fit, size_unit_), FitChoice);
   connect(FitChoice, &QComboBox::activated, this, [this] {
-    settings_[fill::fit_setting] = FitChoice->currentData().toString().toStdString();
+    settings_[fill::setting_key(FillSetting::fit)] =
+        FitChoice->currentData().toString().toStdString();
     Q_EMIT edited();
   });
   auto* free = new QHBoxLayout;
@@ -38,41 +72,19 @@ FillSettingsBox::FillSettingsBox(QWidget* parent) : QGroupBox(tr("Fit"), parent)
           if (!words.empty()) words += ',';
           words += word_of(fill::dimension_choices, freed);
         }
-      settings_[fill::free_setting] = words;
+      settings_[fill::setting_key(FillSetting::free)] = words;
       Q_EMIT edited();
     });
   }
-  form->addRow(tr("Free:"), free);
-  const auto edit = [&](QLineEdit*& field, const char* name, const char* object,
-                        const QString& placeholder) {
-    field = new QLineEdit(this);
-    field->setObjectName(QString::fromLatin1(object));
-    field->setPlaceholderText(placeholder);
-    connect_setting(field, name);
-  };
+  form->addRow(label_text(fill::setting_description(FillSetting::free), size_unit_), free);
+
   // The two numbers most fills set share a row, which leaves the log's grid the height.
-  // The level noise is typed in the level unit, which its label names; the setting keeps it in
-  // the size unit.
-  EdLevelNoise = new QLineEdit(this);
-  EdLevelNoise->setObjectName(QStringLiteral("EdLevelNoise"));
-  EdLevelNoise->setPlaceholderText(QStringLiteral("5"));
-  connect(EdLevelNoise, &QLineEdit::textEdited, this, [this](const QString& typed) {
-    settings_[fill::level_noise_setting] =
-        fill::level_noise_setting_text(typed.toStdString(), size_unit_, decimal_separator());
-    Q_EMIT edited();
-  });
-  edit(EdMeterFactor, fill::meter_factor_setting, "EdMeterFactor", QStringLiteral("1"));
   auto* numbers = new QHBoxLayout;
-  numbers->addWidget(EdLevelNoise);
-  auto* meter_label = new QLabel(tr("&Meter factor:"), this);
-  meter_label->setBuddy(EdMeterFactor);
-  numbers->addWidget(meter_label);
-  numbers->addWidget(EdMeterFactor);
-  LbLevelNoise = new QLabel(this);
-  LbLevelNoise->setObjectName(QStringLiteral("LbLevelNoise"));
-  LbLevelNoise->setBuddy(EdLevelNoise);
-  form->addRow(LbLevelNoise, numbers);
-  show_level_noise();
+  numbers->addWidget(add_field(FillSetting::level_noise));
+  QLineEdit* meter_factor = add_field(FillSetting::meter_factor);
+  numbers->addWidget(field(FillSetting::meter_factor).label);
+  numbers->addWidget(meter_factor);
+  form->addRow(field(FillSetting::level_noise).label, numbers);
 
   // The corrections are needed for few fills: folded away until asked for.
   auto* corrections = new QToolButton(this);
@@ -87,15 +99,11 @@ FillSettingsBox::FillSettingsBox(QWidget* parent) : QGroupBox(tr("Fit"), parent)
   folded->setObjectName(QStringLiteral("PanelCorrections"));
   auto* folded_form = new QFormLayout(folded);
   folded_form->setContentsMargins(12, 0, 0, 0);
-  edit(EdReferenceTemperature, fill::reference_temperature_setting, "EdReferenceTemperature",
-       QStringLiteral("15"));
-  folded_form->addRow(tr("Reference temperat&ure (\u00b0C):"), EdReferenceTemperature);
-  edit(EdLiquid, fill::liquid_setting, "EdLiquid", QString::fromLatin1(fill::water_word));
-  EdLiquid->setToolTip(tr("water, none, or the liquid's cubic expansion per kelvin"));
-  folded_form->addRow(tr("&Liquid:"), EdLiquid);
-  edit(EdShellExpansion, fill::shell_expansion_setting, "EdShellExpansion",
-       QStringLiteral("12e-6"));
-  folded_form->addRow(tr("S&hell expansion (per K):"), EdShellExpansion);
+  for (const FillSetting setting :
+       {FillSetting::reference_temperature, FillSetting::liquid, FillSetting::shell_expansion}) {
+    QLineEdit* edit = add_field(setting);
+    folded_form->addRow(field(setting).label, edit);
+  }
   folded->hide();
   form->addRow(folded);
   connect(corrections, &QToolButton::toggled, this, [corrections, folded](bool open) {
@@ -105,51 +113,74 @@ FillSettingsBox::FillSettingsBox(QWidget* parent) : QGroupBox(tr("Fit"), parent)
   TextSettingsState = fault_label(this);
   TextSettingsState->setObjectName(QStringLiteral("TextSettingsState"));
   form->addRow(TextSettingsState);
+  show_units();
 }
 
-void FillSettingsBox::connect_setting(QLineEdit* edit, const char* name) {
-  connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& typed) {
-    settings_[name] = typed.toStdString();
+// The field of a setting typed as text, kept as typed; the level noise is typed in the level
+// unit, which its label names, and kept in the size unit.
+QLineEdit* FillSettingsBox::add_field(FillSetting setting) {
+  const fill::SettingDescription& description = fill::setting_description(setting);
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QStringLiteral("Ed") + camel_case(description.key));
+  edit->setToolTip(QString::fromLatin1(description.help));
+  auto* label = new QLabel(this);
+  label->setObjectName(QStringLiteral("Lb") + camel_case(description.key));
+  label->setBuddy(edit);
+  fields_.push_back({setting, label, edit});
+  connect(edit, &QLineEdit::textEdited, this, [this, setting](const QString& typed) {
+    settings_[fill::setting_key(setting)] =
+        setting == FillSetting::level_noise
+            ? fill::level_noise_setting_text(typed.toStdString(), size_unit_, decimal_separator())
+            : typed.toStdString();
     Q_EMIT edited();
   });
+  return edit;
+}
+
+const FillSettingsBox::Field& FillSettingsBox::field(FillSetting setting) const {
+  return *std::find_if(fields_.begin(), fields_.end(),
+                       [setting](const Field& one) { return one.setting == setting; });
 }
 
 void FillSettingsBox::show_tank(const std::string& size_unit, const exact::Tank& tank) {
   size_unit_ = size_unit;
   for (const auto& [dimension, box] : free_boxes_) box->setEnabled(fill::can_free(tank, dimension));
-  show_level_noise();
+  show_units();
 }
 
 void FillSettingsBox::show_settings(const fill::SettingTexts& settings) {
   settings_ = settings;
-  const auto setting = [this](const char* name) {
-    const auto found = settings_.find(name);
+  const auto setting = [this](FillSetting name) {
+    const auto found = settings_.find(fill::setting_key(name));
     return found == settings_.end() ? QString() : qtext(found->second);
   };
-  FitChoice->setCurrentIndex(
-      std::max(FitChoice->findData(setting(fill::fit_setting).trimmed()), 0));
-  const QStringList free = setting(fill::free_setting).split(',');
+  FitChoice->setCurrentIndex(std::max(FitChoice->findData(setting(FillSetting::fit).trimmed()), 0));
+  const QStringList free = setting(FillSetting::free).split(',');
   for (const auto& [dimension, box] : free_boxes_)
     box->setChecked(
         free.contains(QString::fromLatin1(word_of(fill::dimension_choices, dimension))));
-  const std::pair<QLineEdit*, const char*> fields[] = {
-      {EdMeterFactor, fill::meter_factor_setting},
-      {EdReferenceTemperature, fill::reference_temperature_setting},
-      {EdLiquid, fill::liquid_setting},
-      {EdShellExpansion, fill::shell_expansion_setting}};
-  for (const auto& [field, name] : fields) field->setText(setting(name));
+  for (const Field& one : fields_) one.edit->setText(setting(one.setting));
   show_level_noise();
 }
 
-// The level noise in the level unit of the tank's size unit, under a label that names it.
+void FillSettingsBox::show_units() {
+  for (const Field& one : fields_) {
+    const fill::SettingDescription& description = fill::setting_description(one.setting);
+    one.label->setText(label_text(description, size_unit_));
+    one.edit->setPlaceholderText(
+        qtext(fill::start_text(description, size_unit_, decimal_separator())));
+  }
+  show_level_noise();
+}
+
+// The level noise in the level unit of the tank's size unit.
 void FillSettingsBox::show_level_noise() {
-  const fill::LevelUnit unit = fill::level_unit(size_unit_);
-  LbLevelNoise->setText(tr("Level &noise (%1):").arg(QString::fromLatin1(unit.name)));
-  const auto found = settings_.find(fill::level_noise_setting);
-  EdLevelNoise->setText(
-      found == settings_.end()
-          ? QString()
-          : qtext(fill::level_noise_shown(found->second, size_unit_, decimal_separator())));
+  const auto found = settings_.find(fill::setting_key(FillSetting::level_noise));
+  field(FillSetting::level_noise)
+      .edit->setText(
+          found == settings_.end()
+              ? QString()
+              : qtext(fill::level_noise_shown(found->second, size_unit_, decimal_separator())));
 }
 
 fill::SettingTexts FillSettingsBox::given() const {

@@ -42,7 +42,16 @@ class FillSettingsBox : public QGroupBox {
   void edited();
 
  private:
-  void connect_setting(QLineEdit* edit, const char* name);
+  // A setting typed in a field: its label and field, named for its key.
+  struct Field {
+    fill::FillSetting setting;
+    QLabel* label;
+    QLineEdit* edit;
+  };
+  QLineEdit* add_field(fill::FillSetting setting);
+  const Field& field(fill::FillSetting setting) const;
+  // The labels, placeholders and the level noise shown in the tank's units.
+  void show_units();
   void show_level_noise();
 
   fill::SettingTexts settings_;
@@ -50,12 +59,7 @@ class FillSettingsBox : public QGroupBox {
 
   QComboBox* FitChoice = nullptr;
   std::vector<std::pair<fill::Dimension, QCheckBox*>> free_boxes_;
-  QLabel* LbLevelNoise = nullptr;
-  QLineEdit* EdLevelNoise = nullptr;
-  QLineEdit* EdMeterFactor = nullptr;
-  QLineEdit* EdReferenceTemperature = nullptr;
-  QLineEdit* EdLiquid = nullptr;
-  QLineEdit* EdShellExpansion = nullptr;
+  std::vector<Field> fields_;
   QLabel* TextSettingsState = nullptr;
 };
 

@@ -93,6 +93,29 @@ TEST(FitSettingTexts, ReadTheirTextsWithDefaultsForTheMissing) {
   }
 }
 
+// What the page and the help show for a setting not typed is what the fit takes without it.
+TEST(FillSettingStarts, AreWhatAMissingSettingGives) {
+  const FillSettings missing = read_fill_settings({}, "meters", '.');
+  for (const SettingDescription& setting : setting_descriptions) {
+    SCOPED_TRACE(setting.key);
+    std::string start = start_text(setting, "meters", '.');
+    if (setting.unit == SettingUnit::level) start = level_noise_setting_text(start, "meters", '.');
+    const FillSettings typed = read_fill_settings({{setting.key, start}}, "meters", '.');
+    EXPECT_EQ(typed.fit.mode, missing.fit.mode);
+    EXPECT_EQ(typed.fit.free, missing.fit.free);
+    EXPECT_EQ(typed.fit.level_noise, missing.fit.level_noise);
+    EXPECT_EQ(typed.corrections.meter_factor, missing.corrections.meter_factor);
+    EXPECT_EQ(typed.corrections.liquid, missing.corrections.liquid);
+    EXPECT_EQ(typed.corrections.reference_temperature, missing.corrections.reference_temperature);
+    EXPECT_EQ(typed.corrections.shell_expansion, missing.corrections.shell_expansion);
+    if (!setting.start_word) {
+      EXPECT_GE(setting.start_value, setting.low);
+      EXPECT_LE(setting.start_value, setting.high);
+    }
+  }
+  EXPECT_EQ(start_text(setting_description(FillSetting::level_noise), "feet", '.'), "0.197");
+}
+
 // The window shows the level noise in millimetres (inches for feet) and keeps it in size units.
 TEST(LevelNoiseTexts, GoBetweenTheLevelUnitAndTheSizeUnitExactly) {
   EXPECT_EQ(level_noise_setting_text("4", "meters", '.'), "0.004");
