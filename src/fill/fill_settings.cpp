@@ -117,13 +117,16 @@ FitSettings read_fit_settings(const SettingTexts& texts, const std::string& size
   }
   fit.level_noise = default_level_noise(size_unit);
   read_number_setting(texts, FillSetting::level_noise, decimal_separator, fit.level_noise);
+  // Told in the level unit, the page's, whatever unit the setting was typed in.
+  const LevelUnit unit = level_unit(size_unit);
   const SettingDescription& limits = setting_description(FillSetting::level_noise);
   if (!(fit.level_noise > limits.low))
-    throw refusal(setting_name(FillSetting::level_noise), *setting(texts, FillSetting::level_noise),
-                  "must be greater than 0");
+    throw FillLogError(
+        "The level noise of " +
+        level_noise_shown(*setting(texts, FillSetting::level_noise), size_unit, decimal_separator) +
+        ' ' + unit.name + " must be greater than 0.");
   const double largest = limits.high / metres_per_size_unit(size_unit);
   if (fit.level_noise > largest) {
-    const LevelUnit unit = level_unit(size_unit);
     const auto shown = [&](double noise) {
       return number_text(noise * unit.per_size_unit, decimal_separator, 1) + ' ' + unit.name;
     };

@@ -192,7 +192,7 @@ void FillResults::draw_residuals(const fill::FittedFill& fitted) {
   AxisRange levels{fit.table_bottom, fit.table_top};
   QList<QPointF> kept, excluded;
   for (const fill::FittedRow& row : fit.rows) {
-    (row.excluded ? excluded : kept).append({row.level, row.residual_level * unit.per_size_unit});
+    (row.excluded ? excluded : kept).append(chart_point(row));
     levels = {std::min(levels.low, row.level), std::max(levels.high, row.level)};
   }
   QColor band = palette().color(QPalette::Highlight);
@@ -221,12 +221,15 @@ std::optional<std::size_t> FillResults::nearest_reading(double level) const {
   return static_cast<std::size_t>(nearest - rows.begin());
 }
 
+// A reading on the residuals' chart: its level, and its residual in the level unit.
+QPointF FillResults::chart_point(const fill::FittedRow& row) const {
+  return {row.level, row.residual_level * fill::level_unit(typed_.size).per_size_unit};
+}
+
 void FillResults::mark_reading(std::optional<std::size_t> row) {
   QList<QPointF> marked;
   if (fitted_ && row && *row < fitted_->fit.rows.size()) {
-    const fill::FittedRow& reading = fitted_->fit.rows[*row];
-    marked << QPointF(reading.level,
-                      reading.residual_level * fill::level_unit(typed_.size).per_size_unit);
+    marked << chart_point(fitted_->fit.rows[*row]);
   }
   ChartResiduals->setMarked(marked);
 }
@@ -238,12 +241,10 @@ QStringList FillResults::readout_words(double level) const {
   const std::optional<std::size_t> row = nearest_reading(level);
   if (!row) return words;
   const fill::FittedRow* nearest = &fitted_->fit.rows[*row];
-  words << tr("Row %1 at %2: residual %3 %4")
+  words << tr("Row %1 at %2: residual %3")
                .arg(*row + 1)
                .arg(qtext(fixed_text(nearest->level)),
-                    qtext(
-                        FloatToStrF(nearest->residual_level * unit.per_size_unit, shown_digits, 1)),
-                    QString::fromLatin1(unit.name));
+                    qtext(fill::level_text(nearest->residual_level, unit)));
   if (nearest->excluded) words << tr("left out of the fit");
   return words;
 }

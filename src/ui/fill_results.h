@@ -53,6 +53,7 @@ class FillResults : public QWidget {
  private:
   void fit_parameters_height();
   void draw_residuals(const fill::FittedFill& fitted);
+  QPointF chart_point(const fill::FittedRow& row) const;
   QStringList readout_words(double level) const;
   // The reading whose level lies nearest `level`: the one the readout names there.
   std::optional<std::size_t> nearest_reading(double level) const;

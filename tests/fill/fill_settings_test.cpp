@@ -79,8 +79,8 @@ TEST(FitSettingTexts, ReadTheirTextsWithDefaultsForTheMissing) {
       {{{"free", "diameter,,length"}},
        "The setting \"free\": \"diameter,,length\" must name dimensions among diameter, length, "
        "angle or cone, separated by commas."},
-      {{{"level_noise", "0"}}, "The setting \"level_noise\": \"0\" must be greater than 0."},
-      {{{"level_noise", "-1"}}, "The setting \"level_noise\": \"-1\" must be greater than 0."},
+      {{{"level_noise", "0"}}, "The level noise of 0 mm must be greater than 0."},
+      {{{"level_noise", "-0.005"}}, "The level noise of -5 mm must be greater than 0."},
       {{{"level_noise", "5"}},
        "The level noise of 5000.0 mm is more than 100.0 mm, more than any level instrument's: is "
        "its unit right?"},

@@ -416,6 +416,10 @@ TEST_F(FillPageTest, TheLevelNoiseIsTypedInMillimetres) {
   EXPECT_THAT(text("TextSettingsState").toStdString(),
               HasSubstr("The level noise of 4000.0 mm is more than 100.0 mm"));
   EXPECT_TRUE(find<PlotView>("ChartResiduals")->series().isEmpty());
+  find<QLineEdit>("EdLevelNoise")->clear();
+  QTest::keyClicks(find("EdLevelNoise"), "-5");
+  wait_for_fit();
+  EXPECT_EQ(text("TextSettingsState"), "The level noise of -5 mm must be greater than 0.");
 }
 
 // The grid's rows are inserted, deleted and duplicated and a column filled down as in a
