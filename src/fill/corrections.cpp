@@ -19,10 +19,12 @@ struct LoggedRow {
   std::string run;
 };
 
-// How many batches and readings a correction changed, for its sentence.
+// How many batches and readings a correction changed, for its sentences; the row whose missing
+// temperature keeps the liquid's expansion out, if any.
 struct Tally {
   int expanded_batches = 0;
   int referred_readings = 0;
+  std::optional<std::pair<std::size_t, Column>> missing_temperature;
 };
 
 std::string range_text(double low, double high, const std::string& unit, char separator) {
@@ -49,6 +51,10 @@ void check(const Corrections& corrections, char separator) {
                  " per kelvin", separator);
   check_limits(corrections.reference_temperature, FillSetting::reference_temperature,
                "reference temperature", " °C", separator);
+  // Water's density is known where it is liquid.
+  if (corrections.liquid == Liquid::water)
+    check_limits(corrections.reference_temperature, min_water_temperature, max_water_temperature,
+                 "reference temperature", " °C", separator);
   check_limits(corrections.shell_expansion, FillSetting::shell_expansion, "shell's expansion",
                " per kelvin", separator);
 }
@@ -79,37 +85,73 @@ LoggedRow logged_row(const LogCells& cells, std::size_t row, const std::string& 
           without_blanks(run).empty() ? run_above : run};
 }
 
-// The volume a metered batch takes up in the tank.
-double batch_in_tank(double metered, const LoggedRow& row, const Corrections& corrections,
-                     Tally& tally) {
-  double batch = metered * corrections.meter_factor;
-  if (corrections.liquid == Liquid::none || !row.meter_temperature || !row.tank_temperature)
-    return batch;
-  ++tally.expanded_batches;
-  if (corrections.liquid == Liquid::water)
-    return batch * water_density(*row.meter_temperature) / water_density(*row.tank_temperature);
-  return batch *
-         (1 + corrections.liquid_expansion * (*row.tank_temperature - *row.meter_temperature));
+// A row without a temperature takes the last one given above it in its run: a logger or a
+// person writes a temperature when it changes. Gives the first row and column left without one,
+// for the liquid's expansion cannot be worked out without them.
+std::optional<std::pair<std::size_t, Column>> carry_temperatures_down(
+    std::vector<LoggedRow>& rows) {
+  std::map<std::string, std::size_t> last_of_run;
+  std::optional<std::pair<std::size_t, Column>> missing;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    LoggedRow& row = rows[i];
+    const auto above = last_of_run.find(row.run);
+    for (const auto& [temperature, column] :
+         {std::pair{&LoggedRow::meter_temperature, Column::temperature},
+          std::pair{&LoggedRow::tank_temperature, Column::tank_temperature}}) {
+      if (!(row.*temperature) && above != last_of_run.end())
+        row.*temperature = rows[above->second].*temperature;
+      if (!(row.*temperature) && !missing) missing = std::pair{i, column};
+    }
+    last_of_run[row.run] = i;
+  }
+  return missing;
 }
 
-// The volume in the tank after each row: the batches corrected and added up as the log counts
-// them.
-std::vector<double> volumes_in_tank(const std::vector<LoggedRow>& rows,
-                                    const Corrections& corrections, bool totals, Tally& tally) {
+// What the liquid does between temperatures: the volume at `celsius` of liquid that fills a unit
+// volume at the reference temperature (the reference density over the density there); 1 when
+// the liquid's expansion is not allowed for.
+class LiquidVolume {
+ public:
+  LiquidVolume(const Corrections& corrections, bool applied)
+      : corrections_(corrections), applied_(applied && corrections.liquid != Liquid::none) {}
+
+  bool applied() const { return applied_; }
+
+  double at(const std::optional<double>& celsius) const {
+    if (!applied_) return 1;
+    if (corrections_.liquid == Liquid::water)
+      return water_density(corrections_.reference_temperature) / water_density(*celsius);
+    return 1 + corrections_.liquid_expansion * (*celsius - corrections_.reference_temperature);
+  }
+
+ private:
+  const Corrections& corrections_;
+  bool applied_;
+};
+
+// The liquid in the tank after each row, as its volume at the reference temperature (its mass
+// over the reference density): the heel left out, each batch's metered volume times the meter
+// factor, brought from the meter's temperature to the reference, and added up as the log counts
+// them. A log of totals starts each run from nothing: its first total is a batch like the others.
+std::vector<double> reference_volumes(const std::vector<LoggedRow>& rows,
+                                      const Corrections& corrections, const LiquidVolume& liquid,
+                                      bool totals, Tally& tally) {
+  const auto batch = [&](double metered, const LoggedRow& row) {
+    if (liquid.applied()) ++tally.expanded_batches;
+    return metered * corrections.meter_factor / liquid.at(row.meter_temperature);
+  };
   std::vector<double> volumes;
   std::map<std::string, std::size_t> last_of_run;  // for a log of totals
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LoggedRow& row = rows[i];
     const auto before = last_of_run.find(row.run);
     if (!totals)
-      volumes.push_back((i ? volumes.back() : 0) +
-                        batch_in_tank(row.volume, row, corrections, tally));
+      volumes.push_back((i ? volumes.back() : 0) + batch(row.volume, row));
     else if (before == last_of_run.end())
-      volumes.push_back(row.volume);
+      volumes.push_back(batch(row.volume, row));
     else
-      volumes.push_back(
-          volumes[before->second] +
-          batch_in_tank(row.volume - rows[before->second].volume, row, corrections, tally));
+      volumes.push_back(volumes[before->second] +
+                        batch(row.volume - rows[before->second].volume, row));
     last_of_run[row.run] = i;
   }
   return volumes;
@@ -157,15 +199,14 @@ void check_enough_fitted(const std::vector<Reading>& readings) {
                        '.');
 }
 
-// What the nominal tank holds at the level of a row that gives the tank's temperature: its
-// dimensions hold at the reference temperature, and the tank's volume grows by three times the
-// shell's linear expansion. A shell that does not expand is the way to leave this out.
-double in_nominal_tank(double volume, const LoggedRow& row, const Corrections& corrections,
-                       Tally& tally) {
-  if (!row.tank_temperature || corrections.shell_expansion == 0) return volume;
+// How much more the tank holds at a row's temperature than the nominal tank: its dimensions hold
+// at the reference temperature, and its volume grows by three times the shell's linear
+// expansion. A shell that does not expand is the way to leave this out.
+double shell_factor(const LoggedRow& row, const Corrections& corrections, Tally& tally) {
+  if (!row.tank_temperature || corrections.shell_expansion == 0) return 1;
   ++tally.referred_readings;
-  return volume / (1 + 3 * corrections.shell_expansion *
-                           (*row.tank_temperature - corrections.reference_temperature));
+  return 1 + 3 * corrections.shell_expansion *
+                 (*row.tank_temperature - corrections.reference_temperature);
 }
 
 std::string count_of(int count, const char* one, const char* many) {
@@ -179,12 +220,19 @@ std::vector<std::string> sentences(const Corrections& corrections, const Tally& 
     list.push_back("Meter factor " + number_text(corrections.meter_factor, separator) +
                    " applied to every batch.");
   if (tally.expanded_batches)
-    list.push_back((corrections.liquid == Liquid::water
-                        ? std::string("Water's expansion")
-                        : "Expansion of " + number_text(corrections.liquid_expansion, separator) +
-                              " per kelvin") +
-                   " from the meter's temperature to the tank's applied to " +
-                   count_of(tally.expanded_batches, "batch", "batches") + '.');
+    list.push_back(
+        (corrections.liquid == Liquid::water
+             ? std::string("Water's expansion")
+             : "Expansion of " + number_text(corrections.liquid_expansion, separator) +
+                   " per kelvin") +
+        " allowed for as a mass balance: " + count_of(tally.expanded_batches, "batch", "batches") +
+        " at the meter's temperatures, the tank's content at the tank's.");
+  else if (tally.missing_temperature && corrections.liquid != Liquid::none)
+    list.push_back(
+        row_name(tally.missing_temperature->first) + " gives no " +
+        (tally.missing_temperature->second == Column::temperature ? "meter's" : "tank's") +
+        " temperature, nor does a row above it in its run: the liquid's expansion is "
+        "not allowed for.");
   if (tally.referred_readings)
     list.push_back("Shell's expansion of " + number_text(corrections.shell_expansion, separator) +
                    " per kelvin from " + number_text(corrections.reference_temperature, separator) +
@@ -204,16 +252,30 @@ CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char 
                               corrections.liquid == Liquid::water, decimal_separator));
 
   Tally tally;
-  const std::vector<double> volumes =
-      volumes_in_tank(rows, corrections, cells.has(Column::volume), tally);
+  // A log without temperatures asks for no correction; one that gives some is told why it gets
+  // none.
+  const bool temperatures_given = std::any_of(rows.begin(), rows.end(), [](const LoggedRow& row) {
+    return row.meter_temperature || row.tank_temperature;
+  });
+  const auto missing_temperature = carry_temperatures_down(rows);
+  const LiquidVolume liquid(corrections, !missing_temperature);
+  if (temperatures_given) tally.missing_temperature = missing_temperature;
+  const std::vector<double> masses =
+      reference_volumes(rows, corrections, liquid, cells.has(Column::volume), tally);
   CorrectedLog result;
   for (std::size_t i = 0; i < rows.size(); ++i)
-    result.readings.push_back({rows[i].level, volumes[i], rows[i].excluded, rows[i].run});
-  // The directions are the batches': the shell's expansion may shrink a total that no batch did.
+    result.readings.push_back({rows[i].level, masses[i], rows[i].excluded, rows[i].run});
+  // The directions are the batches': the liquid and the shell may shrink a content that no
+  // batch did.
   check_directions(result.readings);
   check_enough_fitted(result.readings);
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    result.readings[i].volume = in_nominal_tank(volumes[i], rows[i], corrections, tally);
+  // The content at the row's temperature, in the nominal tank: the heel's share too.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Reading& reading = result.readings[i];
+    reading.heel_factor =
+        liquid.at(rows[i].tank_temperature) / shell_factor(rows[i], corrections, tally);
+    reading.volume = masses[i] * reading.heel_factor;
+  }
   result.corrections = sentences(corrections, tally, decimal_separator);
   return result;
 }

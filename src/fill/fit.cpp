@@ -65,7 +65,7 @@ FittedRow fitted_row(const Reading& reading, const detail::FitAndCurve& curve) {
   row.level = reading.level;
   row.volume = reading.volume;
   row.excluded = reading.excluded;
-  row.fitted_volume = curve.logged_volume(reading.level);
+  row.fitted_volume = curve.logged_volume(reading);
   row.residual_volume = reading.volume - row.fitted_volume;
   row.residual_level =
       detail::level_residual(row.residual_volume, curve.slope(reading.level), curve.least_slope);

@@ -149,23 +149,26 @@ class GeometryModel {
   std::pair<double, double> best_heel(const exact::Tank& tank, double offset,
                                       std::size_t sample_step) const {
     const double factor = nominal_.unit_factor;
-    std::vector<double> excess, slopes;
+    std::vector<double> excess, slopes, shares;
     double sum = 0, weights = 0;
     for (std::size_t i = 0; i < readings_.size(); i += sample_step) {
       const double height = readings_[i].level + offset;
       const double volume = exact::volume_below(tank, height);
       const double slope =
           std::max(surface_area(tank, height, volume, area_step_) * factor, least_slope_);
+      // What the reading says the heel takes up, and what the heel counts in it.
+      const double share = readings_[i].heel_factor;
       excess.push_back(volume * factor - readings_[i].volume);
       slopes.push_back(slope);
-      sum += excess.back() / (slope * slope);
-      weights += 1 / (slope * slope);
+      shares.push_back(share);
+      sum += excess.back() * share / (slope * slope);
+      weights += share * share / (slope * slope);
     }
     const Bounds heels = bounds_[heel_index];
     const double heel = std::clamp(sum / weights, heels.lower, heels.upper);
     double cost = 0;
     for (std::size_t k = 0; k < excess.size(); ++k) {
-      const double r = (heel - excess[k]) / slopes[k];
+      const double r = (heel * shares[k] - excess[k]) / slopes[k];
       cost += r * r;
     }
     return {heel, cost};
@@ -181,7 +184,9 @@ class GeometryModel {
       const double height = readings_[i].level + x[offset_index];
       volumes_[i] = exact::volume_below(tank, height);
       areas_[i] = surface_area(tank, height, volumes_[i], area_step_);
-      const double residual_volume = readings_[i].volume - (volumes_[i] * factor - x[heel_index]);
+      const Reading& reading = readings_[i];
+      const double residual_volume =
+          reading.volume - (volumes_[i] * factor - x[heel_index] * reading.heel_factor);
       r[i] = level_residual(residual_volume, areas_[i] * factor, least_slope_) / level_noise_;
     }
   }
@@ -197,7 +202,7 @@ class GeometryModel {
     for (std::size_t i = 0; i < readings_.size(); ++i) {
       divisors[i] = std::max(areas_[i] * factor, least_slope_) * level_noise_;
       jacobian(i, offset_index) = -areas_[i] * factor / divisors[i];
-      jacobian(i, heel_index) = 1 / divisors[i];
+      jacobian(i, heel_index) = readings_[i].heel_factor / divisors[i];
     }
     // The true volume carries about twelve digits: a step of a millionth of a dimension leaves
     // six in its derivative, as many as the area has.
@@ -280,8 +285,8 @@ FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
   fit.volume_at = [tank, offset, factor](double level) {
     return exact::volume_below(tank, level + offset) * factor;
   };
-  curve.logged_volume = [volume_at = fit.volume_at, heel](double level) {
-    return volume_at(level) - heel;
+  curve.logged_volume = [volume_at = fit.volume_at, heel](const Reading& reading) {
+    return volume_at(reading.level) - heel * reading.heel_factor;
   };
   curve.slope = [tank, offset, factor, step = model.area_step()](double level) {
     const double height = level + offset;

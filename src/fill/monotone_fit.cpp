@@ -94,8 +94,9 @@ FitAndCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Read
                      " only: h1 and h2 of a table of the monotone fit must lie between them.");
     return spline(on_curve(level));
   };
-  curve.logged_volume = [spline, inside, on_curve](double level) {
-    return inside(level) ? spline(on_curve(level)) : std::numeric_limits<double>::quiet_NaN();
+  curve.logged_volume = [spline, inside, on_curve](const Reading& reading) {
+    return inside(reading.level) ? spline(on_curve(reading.level))
+                                 : std::numeric_limits<double>::quiet_NaN();
   };
   curve.slope = [spline, inside, first, last](double level) {
     if (!inside(level)) return std::numeric_limits<double>::quiet_NaN();

@@ -68,8 +68,8 @@ TEST(CorrectedLog, WithoutDataNothingIsCorrectedAndEveryRowIsListed) {
   EXPECT_TRUE(result.corrections.empty());
 }
 
-// The meter factor multiplies the batches, not the totals: a log of totals keeps its first one
-// as given, in each run, and adds the corrected differences to it.
+// The meter factor multiplies every batch: in a log of totals, each run's first total and the
+// differences after it.
 TEST(CorrectedLog, TheMeterFactorMultipliesEachBatch) {
   Corrections corrections;
   corrections.meter_factor = 1.01;
@@ -89,7 +89,8 @@ TEST(CorrectedLog, TheMeterFactorMultipliesEachBatch) {
                         {"0.3", "205", "drain"},
                         {"0.2", "105", "drain"}},
                        false};
-  expect_volumes(corrected(totals, corrections, '.'), {5, 106, 207, 308, 305, 204, 103});
+  expect_volumes(corrected(totals, corrections, '.'),
+                 {5.05, 106.05, 207.05, 308.05, 308.05, 207.05, 106.05});
 }
 
 TEST(CorrectedLog, WaterExpandsFromTheMetersTemperatureToTheTanksAndTheShellWithTheTank) {
@@ -104,40 +105,113 @@ TEST(CorrectedLog, WaterExpandsFromTheMetersTemperatureToTheTanksAndTheShellWith
   const CorrectedLog water = corrected(log, corrections, '.');
   expect_volumes(water,
                  {0, water_batch_20_to_10, 2 * water_batch_20_to_10, 3 * water_batch_20_to_10});
-  EXPECT_EQ(water.corrections, std::vector<std::string>{"Water's expansion from the meter's "
-                                                        "temperature to the tank's applied to 3 "
-                                                        "batches."});
+  // The heel is liquid at 15 degrees C, in the tank at 10.
+  EXPECT_NEAR(water.readings[2].heel_factor, water_density(15) / water_density(10), 1e-15);
+  EXPECT_EQ(water.corrections,
+            std::vector<std::string>{"Water's expansion allowed for as a mass balance: 4 batches "
+                                     "at the meter's temperatures, the tank's content at the "
+                                     "tank's."});
 
   const CorrectedLog water_in_steel = corrected(log, {}, ',');
   expect_volumes(water_in_steel,
                  {0, water_batch_20_to_10 / shell_at_10, 2 * water_batch_20_to_10 / shell_at_10,
                   3 * water_batch_20_to_10 / shell_at_10});
-  EXPECT_EQ(water_in_steel.corrections,
-            (std::vector<std::string>{
-                "Water's expansion from the meter's temperature to the tank's applied to 3 "
-                "batches.",
-                "Shell's expansion of 0,000012 per kelvin from 15 °C allowed for in 4 readings."}));
+  EXPECT_NEAR(water_in_steel.readings[2].heel_factor,
+              water_density(15) / water_density(10) / shell_at_10, 1e-15);
+  EXPECT_EQ(water_in_steel.corrections.at(1),
+            "Shell's expansion of 0,000012 per kelvin from 15 °C allowed for in 4 readings.");
 }
 
-// Each batch takes its own row's temperatures; a row without both is not expanded.
-TEST(CorrectedLog, AGivenExpansionCoefficientTakesEachBatchAtItsOwnTemperatures) {
-  const FillLog log{{"level", "added", "temperature", "tank_temperature"},
-                    {{"0.1", "100", "10", "30"},
-                     {"0.2", "100", "30", "10"},
-                     {"0.3", "100", "", "10"},
-                     {"0.4", "100", "10", ""}},
-                    false};
+// The liquid is a mass balance: every batch weighed at its meter's temperature, the whole content
+// at the tank's temperature of each reading, so that liquid already in the tank expands as the
+// tank warms. Water metered at 10 degrees C into a tank whose liquid warms from 10 to 30 over 20
+// batches, filled and then drained; and the same with a given expansion coefficient.
+TEST(CorrectedLog, TheLiquidIsAMassBalance) {
+  constexpr int batches = 20;
+  constexpr double metered = 500, meter_temperature = 10, beta = 0.0007;
+  const auto tank_temperature = [](int step) { return 10 + 20.0 * step / (batches - 1); };
+  FillLog log{{"level", "added", "temperature", "tank_temperature", "run"}, {}, false};
+  for (int row = 0; row < 2 * batches; ++row) {
+    const bool fill = row < batches;
+    const int step = fill ? row : 2 * batches - 1 - row;
+    log.rows.push_back({number_text(0.1 + 0.05 * step, '.'),
+                        number_text(fill ? metered : -metered, '.'),
+                        number_text(meter_temperature, '.'),
+                        number_text(tank_temperature(step), '.'), fill ? "fill" : "drain"});
+  }
+  Corrections corrections;
+  corrections.shell_expansion = 0;
+  corrections.liquid_expansion = beta;
+  const struct {
+    Liquid liquid;
+    // The density at a temperature, to a constant factor.
+    double (*density)(double celsius);
+  } liquids[] = {
+      {Liquid::water, [](double celsius) { return water_density(celsius); }},
+      {Liquid::coefficient, [](double celsius) { return 1 / (1 + beta * (celsius - 15)); }},
+  };
+  for (const auto& liquid : liquids) {
+    SCOPED_TRACE(static_cast<int>(liquid.liquid));
+    corrections.liquid = liquid.liquid;
+    const CorrectedLog result = corrected(log, corrections, '.');
+    double mass = 0;
+    for (std::size_t row = 0; row < log.rows.size(); ++row) {
+      SCOPED_TRACE(row);
+      mass += (row < batches ? metered : -metered) * liquid.density(meter_temperature);
+      const double celsius = std::stod(log.rows[row][3]);
+      const double content = mass / liquid.density(celsius);
+      // Relative to the full tank's content: the drain's last reading leaves nothing.
+      EXPECT_NEAR(result.readings[row].volume, content, 1e-9 * batches * metered);
+      EXPECT_NEAR(result.readings[row].heel_factor, liquid.density(15) / liquid.density(celsius),
+                  1e-12);
+    }
+  }
+  // At the fill's last reading the water in the tank takes up 0.2 % more than the batches, each
+  // expanded to the tank's temperature of its own row, would.
+  corrections.liquid = Liquid::water;
+  const double content = corrected(log, corrections, '.').readings[batches - 1].volume;
+  double batch_by_batch = 0;
+  for (int step = 0; step < batches; ++step)
+    batch_by_batch +=
+        metered * water_density(meter_temperature) / water_density(tank_temperature(step));
+  EXPECT_GT(content / batch_by_batch - 1, 0.0015);
+}
+
+// A row without a temperature takes the last one above it in its run; a log whose first row has
+// none is used without the liquid's correction, and says so.
+TEST(CorrectedLog, AMissingTemperatureIsTheLastOneAboveItInItsRun) {
+  const FillLog carried{{"level", "added", "temperature", "tank_temperature"},
+                        {{"0.1", "100", "10", "30"},
+                         {"0.2", "100", "30", "10"},
+                         {"0.3", "100", "", "10"},
+                         {"0.4", "100", "10", ""}},
+                        false};
   Corrections corrections;
   corrections.liquid = Liquid::coefficient;
   corrections.liquid_expansion = 0.0002;
   corrections.shell_expansion = 0;
-  const CorrectedLog result = corrected(log, corrections, '.');
-  expect_volumes(result, {100.4, 200, 300, 400});
-  EXPECT_EQ(result.corrections,
-            std::vector<std::string>{"Expansion of 0.0002 per kelvin from the meter's temperature "
-                                     "to the tank's applied to 2 batches."});
+  // The volume at a temperature of what fills a unit volume at 15 degrees C.
+  const auto at = [](double celsius) { return 1 + 0.0002 * (celsius - 15); };
+  const double batch[] = {100 / at(10), 100 / at(30), 100 / at(30), 100 / at(10)};
+  expect_volumes(
+      corrected(carried, corrections, '.'),
+      {batch[0] * at(30), (batch[0] + batch[1]) * at(10), (batch[0] + batch[1] + batch[2]) * at(10),
+       (batch[0] + batch[1] + batch[2] + batch[3]) * at(10)});
   corrections.liquid = Liquid::none;
-  expect_volumes(corrected(log, corrections, '.'), {100, 200, 300, 400});
+  expect_volumes(corrected(carried, corrections, '.'), {100, 200, 300, 400});
+
+  const FillLog first_without{{"level", "added", "temperature", "tank_temperature"},
+                              {{"0.1", "100", "10", ""},
+                               {"0.2", "100", "30", "10"},
+                               {"0.3", "100", "30", "10"},
+                               {"0.4", "100", "10", "10"}},
+                              false};
+  corrections.liquid = Liquid::water;
+  const CorrectedLog uncorrected = corrected(first_without, corrections, '.');
+  expect_volumes(uncorrected, {100, 200, 300, 400});
+  EXPECT_EQ(uncorrected.corrections,
+            std::vector<std::string>{"Row 1 gives no tank's temperature, nor does a row above it "
+                                     "in its run: the liquid's expansion is not allowed for."});
 }
 
 // A log read from CSV separated by ";" may write its numbers with a decimal comma, any other only
@@ -247,8 +321,8 @@ TEST(CorrectedLog, ARowWithoutARunLabelContinuesTheRunAbove) {
   }
 }
 
-// A log of totals keeps each run's first total as given, whether the rows under it repeat its
-// label or leave it empty.
+// A log of totals starts each run from its first total, a batch like the others, whether the rows
+// under it repeat its label or leave it empty.
 TEST(CorrectedLog, TotalsCountFromTheFirstOfEachRunLabelledOrContinued) {
   struct Case {
     std::vector<std::string> runs;  // for the rows of levels 0.1, 0.2, 0.3, 0.3, 0.2, 0.1
@@ -268,7 +342,7 @@ TEST(CorrectedLog, TotalsCountFromTheFirstOfEachRunLabelledOrContinued) {
     FillLog log{{"level", "volume", "run"}, levels_and_totals, false};
     for (std::size_t i = 0; i < log.rows.size(); ++i) log.rows[i].push_back(c.runs[i]);
     const CorrectedLog result = corrected(log, corrections, '.');
-    expect_volumes(result, {5, 106, 207, 205, 104, 3});
+    expect_volumes(result, {5.05, 106.05, 207.05, 207.05, 106.05, 5.05});
     std::vector<std::string> read;
     for (const Reading& reading : result.readings) read.push_back(reading.run);
     EXPECT_EQ(read, c.read);

@@ -245,6 +245,24 @@ TEST(GeometryFit, AHeelOfNothingEndsAtItsBoundWithoutAStandardError) {
   EXPECT_GT(parameter(fit, "level_offset").standard_error, 0);
 }
 
+// The heel is liquid at the reference temperature: as the tank warms, the heel in it takes up
+// more, by each reading's heel factor, and the fit finds the heel it started from.
+TEST(GeometryFit, TheHeelExpandsWithTheReadingsTemperature) {
+  const exact::Tank shape{2, 2, 6, 0, 0, {}};
+  const double full = exact::full_volume(shape) * liters_per_m3;
+  const TrueFill truth = true_fill(shape, liters_per_m3, 0.01, 0.1 * full);
+  std::vector<Reading> readings = measured_fill(truth, even_batches(truth, 12, 0.9), 0);
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    // From 0.2 % smaller than at the reference temperature to 0.5 % larger.
+    readings[i].heel_factor = 0.998 + 0.007 * static_cast<double>(i) / 11;
+    readings[i].volume -= truth.heel * (readings[i].heel_factor - 1);
+  }
+  const Fit fit = fit_fill(nominal_tank(shape), readings, geometry_settings({}, 0.005));
+  EXPECT_NEAR(parameter(fit, "heel").fitted, truth.heel, 1e-6 * full);
+  EXPECT_NEAR(parameter(fit, "level_offset").fitted, truth.level_offset, 1e-7);
+  for (const FittedRow& row : fit.rows) EXPECT_NEAR(row.residual_volume, 0, 1e-6 * full);
+}
+
 // A flat-ended horizontal tank of 4 m by 10 m with a heating pipe of 0.5 m along its length,
 // 0.15 m above the bottom: its true volume is the tank's less the pipe's. The instrument's
 // signals stand at 0.4 and 3.6 m; the fill is read 40 times to +-3 mm.
