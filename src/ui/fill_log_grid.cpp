@@ -13,8 +13,7 @@
 
 namespace fillmap {
 
-FillLogGrid::FillLogGrid(FillLogModel& model, QWidget* parent) : QTableView(parent), model_(model) {
-  setModel(&model_);
+FillLogGrid::FillLogGrid(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   // The last column takes the room a wide window gives.
@@ -26,6 +25,11 @@ FillLogGrid::FillLogGrid(FillLogModel& model, QWidget* parent) : QTableView(pare
   row_action(tr("D&uplicate rows"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
              &FillLogGrid::duplicate_rows);
   row_action(tr("Fill &down"), QKeySequence(Qt::CTRL | Qt::Key_D), &FillLogGrid::fill_down);
+}
+
+void FillLogGrid::set_log_model(FillLogModel& model) {
+  model_ = &model;
+  setModel(model_);
 }
 
 QAction* FillLogGrid::row_action(const QString& text, const QKeySequence& keys,
@@ -44,9 +48,9 @@ void FillLogGrid::keyPressEvent(QKeyEvent* event) {
   const bool editing = state() == EditingState;
   if (event->matches(QKeySequence::Paste))
     return run_fill_handler(
-        [this] { model_.paste(currentIndex(), QApplication::clipboard()->text()); });
+        [this] { model_->paste(currentIndex(), QApplication::clipboard()->text()); });
   if (event->key() == Qt::Key_Delete && !editing)
-    return run_fill_handler([this] { model_.clear(selectionModel()->selectedIndexes()); });
+    return run_fill_handler([this] { model_->clear(selectionModel()->selectedIndexes()); });
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing)
     return move_down();
   QTableView::keyPressEvent(event);
@@ -90,13 +94,13 @@ QList<int> FillLogGrid::selected_rows() const {
 
 void FillLogGrid::insert_row() {
   const QList<int> rows = selected_rows();
-  if (!rows.isEmpty()) model_.insert_row(*std::min_element(rows.begin(), rows.end()));
+  if (!rows.isEmpty()) model_->insert_row(*std::min_element(rows.begin(), rows.end()));
 }
 
-void FillLogGrid::delete_rows() { model_.remove_rows(selected_rows()); }
+void FillLogGrid::delete_rows() { model_->remove_rows(selected_rows()); }
 
-void FillLogGrid::duplicate_rows() { model_.duplicate_rows(selected_rows()); }
+void FillLogGrid::duplicate_rows() { model_->duplicate_rows(selected_rows()); }
 
-void FillLogGrid::fill_down() { model_.fill_down(selectionModel()->selectedIndexes()); }
+void FillLogGrid::fill_down() { model_->fill_down(selectionModel()->selectedIndexes()); }
 
 }  // namespace fillmap

@@ -15,7 +15,10 @@ namespace fillmap {
 
 class FillLogGrid final : public QTableView {
  public:
-  FillLogGrid(FillLogModel& model, QWidget* parent);
+  explicit FillLogGrid(QWidget* parent = nullptr);
+
+  // The log the grid shows and edits; set once, before the grid is used.
+  void set_log_model(FillLogModel& model);
 
   // Insert row, Delete rows, Duplicate rows and Fill down, with their keys.
   const QList<QAction*>& row_actions() const { return row_actions_; }
@@ -35,7 +38,7 @@ class FillLogGrid final : public QTableView {
   void duplicate_rows();
   void fill_down();
 
-  FillLogModel& model_;
+  FillLogModel* model_ = nullptr;
   QList<QAction*> row_actions_;
 };
 

@@ -1,16 +1,10 @@
 #include "ui/fill_page.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSplitter>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtConcurrent>
 
 #include "analysis/true_tank.h"
@@ -18,10 +12,6 @@
 #include "platform/qt/dialogs.h"
 #include "platform/qt/exception_box.h"
 #include "platform/qt/qtext.h"
-#include "ui/calibration_details.h"
-#include "ui/fill_log_grid.h"
-#include "ui/fill_results.h"
-#include "ui/fill_settings_box.h"
 #include "ui/page_parts.h"
 #include "ui/plan_fill_dialog.h"
 #include "ui/table_export.h"
@@ -37,15 +27,30 @@ constexpr int typing_pause_ms = 40;
 }  // namespace
 
 FillPage::FillPage(QWidget* parent) : QWidget(parent) {
-  auto* splitter = new QSplitter(this);
-  splitter->setObjectName(QStringLiteral("SplitterFill"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(splitter);
-  auto* left = new QWidget(splitter);
-  build_log_side(left);
-  Results = new FillResults(splitter);
-  Results->setObjectName(QStringLiteral("FillResults"));
+  setupUi(this);
+  GridLog->set_log_model(log_model_);
+  set_up_selectable_label(TextNextReading);
+  set_up_fault_label(TextLogState);
+  TextLogState->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                        Qt::LinksAccessibleByKeyboard);
+  // A form cannot give a splitter's sizes.
+  SplitterFill->setSizes({330, 300});
+  make_edit_actions();
+
+  const auto command = [this](QPushButton* pressed, void (FillPage::*handler)()) {
+    connect(pressed, &QPushButton::clicked, this,
+            [this, handler] { run_fill_handler([&] { (this->*handler)(); }); });
+  };
+  command(BtnPlanFill, &FillPage::plan_fill);
+  command(BtnImportLog, &FillPage::import_log);
+  command(BtnExportLog, &FillPage::export_log);
+  connect(VolumeKind, &QComboBox::activated, this, [this](int index) {
+    run_fill_handler([&] { log_model_.set_volumes_added(index == 1); });
+  });
+  connect(TextLogState, &QLabel::linkActivated, this, [this] { focus_log_fault(); });
+  connect(Settings, &FillSettingsBox::edited, this, &FillPage::settings_changed);
+  // Typing a detail changes what is saved, not the fit.
+  connect(GroupDetails, &CalibrationDetails::edited, this, &FillPage::unsavedChanged);
   connect(Results, &FillResults::reportRequested, this, &FillPage::reportRequested);
   // A reading clicked on the chart is the grid's row, and the grid's row is ringed on the chart.
   connect(Results, &FillResults::readingChosen, this, [this](std::size_t row) {
@@ -58,7 +63,6 @@ FillPage::FillPage(QWidget* parent) : QWidget(parent) {
           [this] { mark_current_reading(); });
   connect(Results, &FillResults::pointsChosen, this,
           [this] { run_fill_handler([this] { changed(); }); });
-  splitter->setSizes({330, 300});
 
   pause_ = new QTimer(this);
   pause_->setSingleShot(true);
@@ -76,50 +80,8 @@ FillPage::FillPage(QWidget* parent) : QWidget(parent) {
 // are gone: nobody is to hear it.
 FillPage::~FillPage() { undo_.blockSignals(true); }
 
-void FillPage::build_log_side(QWidget* side) {
-  auto* layout = new QVBoxLayout(side);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* commands = new QHBoxLayout;
-  const auto button = [&](const char* name, const QString& caption, auto handler) {
-    auto* pressed = new QPushButton(caption, side);
-    pressed->setObjectName(QString::fromLatin1(name));
-    connect(pressed, &QPushButton::clicked, this,
-            [this, handler] { run_fill_handler([&] { (this->*handler)(); }); });
-    commands->addWidget(pressed);
-  };
-  button("BtnPlanFill", tr("&Plan fill\u2026"), &FillPage::plan_fill);
-  button("BtnImportLog", tr("&Import CSV\u2026"), &FillPage::import_log);
-  button("BtnExportLog", tr("Export &CSV\u2026"), &FillPage::export_log);
-  commands->addStretch();
-  layout->addLayout(commands);
-
-  auto* kind = new QHBoxLayout;
-  VolumeKind = new QComboBox(side);
-  VolumeKind->setObjectName(QStringLiteral("VolumeKind"));
-  VolumeKind->addItems({tr("cumulative"), tr("added per step")});
-  auto* kind_label = new QLabel(tr("&Volumes:"), side);
-  kind_label->setBuddy(VolumeKind);
-  kind->addWidget(kind_label);
-  kind->addWidget(VolumeKind);
-  kind->addStretch();
-  layout->addLayout(kind);
-  connect(VolumeKind, &QComboBox::activated, this, [this](int index) {
-    run_fill_handler([&] { log_model_.set_volumes_added(index == 1); });
-  });
-
-  GridLog = new FillLogGrid(log_model_, side);
-  GridLog->setObjectName(QStringLiteral("GridLog"));
-  layout->addWidget(GridLog, 1);
-  TextNextReading = selectable_label(side, "TextNextReading");
-  layout->addWidget(TextNextReading);
-  TextLogState = fault_label(side);
-  TextLogState->setObjectName(QStringLiteral("TextLogState"));
-  TextLogState->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
-                                        Qt::LinksAccessibleByKeyboard);
-  connect(TextLogState, &QLabel::linkActivated, this, [this] { focus_log_fault(); });
-  layout->addWidget(TextLogState);
-
-  // Undo and redo reach every edit of the log while the page has the focus.
+// Undo and redo reach every edit of the log while the page has the focus.
+void FillPage::make_edit_actions() {
   QAction* undo = undo_.createUndoAction(this, tr("&Undo"));
   undo->setShortcut(QKeySequence::Undo);
   QAction* redo = undo_.createRedoAction(this, tr("&Redo"));
@@ -132,15 +94,6 @@ void FillPage::build_log_side(QWidget* side) {
   addActions({undo, redo});
   edit_actions_ = {undo, redo};
   edit_actions_ << GridLog->row_actions();
-
-  Settings = new FillSettingsBox(side);
-  connect(Settings, &FillSettingsBox::edited, this, &FillPage::settings_changed);
-  layout->addWidget(Settings);
-  // Typing a detail changes what is saved, not the fit.
-  GroupDetails = new CalibrationDetails(side);
-  GroupDetails->setObjectName(QStringLiteral("GroupDetails"));
-  connect(GroupDetails, &CalibrationDetails::edited, this, &FillPage::unsavedChanged);
-  layout->addWidget(GroupDetails);
 }
 
 void FillPage::show_tank(const Calculation& nominal, const std::optional<Ends>& ends,

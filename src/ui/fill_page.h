@@ -6,7 +6,8 @@
 // shown are marked as updating.
 //
 // Everything computed comes from src/fill, as fillmap-table computes it; the page only shows it.
-// Every fault of the log, a setting or the fit is told in words beside what it is about.
+// Every fault of the log, a setting or the fit is told in words beside what it is about. Its
+// components are fill_page.ui's.
 
 #include <QUndoStack>
 #include <QWidget>
@@ -19,20 +20,14 @@
 #include "report/fill_report.h"
 #include "ui/fill_fit_worker.h"
 #include "ui/fill_log_model.h"
+#include "ui_fill_page.h"
 
 class QAction;
-class QComboBox;
-class QLabel;
 class QTimer;
 
 namespace fillmap {
 
-class CalibrationDetails;
-class FillLogGrid;
-class FillResults;
-class FillSettingsBox;
-
-class FillPage : public QWidget {
+class FillPage : public QWidget, private Ui::FillPage {
   Q_OBJECT
 
  public:
@@ -71,7 +66,7 @@ class FillPage : public QWidget {
   void unsavedChanged();
 
  private:
-  void build_log_side(QWidget* side);
+  void make_edit_actions();
   void settings_changed();
 
   // A change of the log or the settings: the old results are marked, and a fit starts after a
@@ -109,14 +104,6 @@ class FillPage : public QWidget {
   // Where the log's fault told under the grid lies, for the link that goes there.
   std::optional<fill::LogPlace> shown_fault_place_;
   QTimer* pause_ = nullptr;
-
-  FillLogGrid* GridLog = nullptr;
-  QComboBox* VolumeKind = nullptr;
-  QLabel* TextLogState = nullptr;
-  QLabel* TextNextReading = nullptr;
-  FillSettingsBox* Settings = nullptr;
-  CalibrationDetails* GroupDetails = nullptr;
-  FillResults* Results = nullptr;
 };
 
 }  // namespace fillmap

@@ -32,13 +32,19 @@ inline void run_fill_handler(const std::function<void()>& handler) {
   });
 }
 
-// A label of figures the user may select and copy.
-inline QLabel* selectable_label(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
+// Makes `label` one of figures the user may select and copy; a form's label is set up after the
+// form is made.
+inline QLabel* set_up_selectable_label(QLabel* label) {
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// A label of figures the user may select and copy.
+inline QLabel* selectable_label(QWidget* parent, const char* name) {
+  QLabel* label = set_up_selectable_label(new QLabel(parent));
+  label->setObjectName(QString::fromLatin1(name));
   return label;
 }
 
@@ -51,14 +57,16 @@ inline void show_fault(QLabel* label, const QString& fault) {
   label->setVisible(!fault.isEmpty());
 }
 
-inline QLabel* fault_label(QWidget* parent) {
-  auto* label = new QLabel(parent);
+// Makes `label` one that tells a fault, hidden while there is none.
+inline QLabel* set_up_fault_label(QLabel* label) {
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
   label->setStyleSheet(QStringLiteral("color: #c03030"));
   label->hide();
   return label;
 }
+
+inline QLabel* fault_label(QWidget* parent) { return set_up_fault_label(new QLabel(parent)); }
 
 // Shows `source` in `grid` with the Output page's columns, rows as high as a line of text.
 inline void show_table_grid(QTableView* grid, TDataSource& source) {
