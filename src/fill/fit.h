@@ -75,11 +75,18 @@ inline constexpr std::array<ParameterLabel, 6> parameter_labels = {{
     {"cone", "Length of cone", ParameterUnit::size},
 }};
 
+// Beyond this many level noises a residual counts linearly in the geometry fit (Huber's loss):
+// Huber's own 1.345, at which the fit of readings whose noise is normal loses 5 % of the
+// efficiency of plain least squares, and a misreading pulls no harder than 1.345 noises would.
+// A threshold of 2 keeps more efficiency (98 %) but lets a misreading pull half as hard again.
+inline constexpr double huber_noises = 1.345;
+
 struct FitSettings {
   FitMode mode = FitMode::geometry;
   std::vector<Dimension> free;
-  // Size units: beyond it a residual counts linearly. The start is the setting's in metres;
-  // read_fill_settings gives it in the tank's size unit.
+  // Size units: the standard uncertainty of one reading of the level, in whose units the
+  // residuals are weighed. The start is the setting's in metres; read_fill_settings gives it in
+  // the tank's size unit.
   double level_noise = setting_description(FillSetting::level_noise).start_value;
 };
 

@@ -93,8 +93,7 @@ class GeometryModel {
     problem.residuals = [this](std::span<const double> x, std::span<double> r) { residuals(x, r); };
     problem.jacobian = [this](std::span<const double> x, std::span<const double> r,
                               Matrix& jacobian) { this->jacobian(x, r, jacobian); };
-    // Beyond the level noise a residual counts linearly.
-    problem.huber_scale = 1;
+    problem.huber_scale = huber_noises;
     return problem;
   }
 

@@ -14,9 +14,10 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double epsilon = std::numeric_limits<double>::epsilon();
 
-// A remaining pivot of the normal equations scaled to a unit diagonal below which an unknown is
-// taken as not determined: the part of its column that the others do not explain is then
-// smaller than the digits a numeric derivative keeps.
+// A pivot of the QR of the normal equations scaled to a unit diagonal, against the largest, below
+// which an unknown is taken as not determined: the part of its column that the others do not
+// explain is then smaller than the digits a numeric derivative keeps. The Jacobian's own QR
+// holds the square roots of those pivots.
 constexpr double smallest_pivot = 1e-10;
 
 // Damped beyond this, a step changes the residuals by no more than their last digits (by at most
@@ -51,11 +52,40 @@ double total_loss(std::span<const double> residuals, double scale) {
   return sum;
 }
 
-bool finite(const Matrix& matrix) {
-  for (std::size_t i = 0; i < matrix.rows(); ++i)
-    for (std::size_t j = 0; j < matrix.columns(); ++j)
-      if (!std::isfinite(matrix(i, j))) return false;
-  return true;
+Eigen::Map<const Eigen::VectorXd> vector_of(std::span<const double> values) {
+  return {values.data(), static_cast<Eigen::Index>(values.size())};
+}
+
+// The columns `unknowns` of `matrix`.
+Matrix columns_of(const Matrix& matrix, const std::vector<std::size_t>& unknowns) {
+  Matrix columns(matrix.rows(), static_cast<Eigen::Index>(unknowns.size()));
+  for (std::size_t a = 0; a < unknowns.size(); ++a)
+    columns.col(static_cast<Eigen::Index>(a)) = matrix.col(static_cast<Eigen::Index>(unknowns[a]));
+  return columns;
+}
+
+// The unknowns among `unknowns` whose columns of `matrix` the others do not explain, found by a
+// QR with column pivoting of the columns scaled to unit length, pivots below `threshold` times
+// the largest left out, as a rank-revealing QR leaves out aliased coefficients; and that QR.
+struct DeterminedColumns {
+  std::vector<std::size_t> unknowns;  // in the order of `scale` and the QR's columns
+  Eigen::VectorXd scale;              // each column's 1 / length
+  Eigen::ColPivHouseholderQR<Matrix> qr;
+  Eigen::Index rank() const { return qr.rank(); }
+};
+
+DeterminedColumns determined_columns(const Matrix& matrix, std::vector<std::size_t> unknowns,
+                                     double threshold) {
+  std::erase_if(unknowns, [&](std::size_t j) {
+    return !(matrix.col(static_cast<Eigen::Index>(j)).norm() > 0);
+  });
+  DeterminedColumns determined{unknowns, {}, {}};
+  Matrix scaled = columns_of(matrix, unknowns);
+  determined.scale = scaled.colwise().norm().cwiseInverse().transpose();
+  scaled = scaled * determined.scale.asDiagonal();
+  determined.qr.setThreshold(threshold);
+  determined.qr.compute(scaled);
+  return determined;
 }
 
 double clamp(double x, Bounds bounds) { return std::min(std::max(x, bounds.lower), bounds.upper); }
@@ -94,104 +124,55 @@ void numeric_jacobian(const LeastSquaresProblem& problem, std::span<const double
 struct NormalEquations {
   Matrix matrix;
   Matrix curvature;
-  std::vector<double> gradient;
+  Eigen::VectorXd gradient;
   double weighted_squares = 0;  // r^T W r
 };
 
 NormalEquations normal_equations(const Matrix& jacobian, std::span<const double> residuals,
                                  double scale) {
-  const std::size_t n = jacobian.columns();
-  NormalEquations normal{Matrix(n, n), Matrix(n, n), std::vector<double>(n), 0};
+  Eigen::VectorXd w(jacobian.rows()), c(jacobian.rows());
   for (std::size_t i = 0; i < residuals.size(); ++i) {
-    const double w = weight(residuals[i], scale), c = curvature(residuals[i], scale);
-    normal.weighted_squares += w * residuals[i] * residuals[i];
-    for (std::size_t j = 0; j < n; ++j) {
-      normal.gradient[j] += w * jacobian(i, j) * residuals[i];
-      for (std::size_t k = 0; k <= j; ++k) {
-        const double product = jacobian(i, j) * jacobian(i, k);
-        normal.matrix(j, k) += w * product;
-        normal.curvature(j, k) += c * product;
-      }
-    }
+    const auto at = static_cast<Eigen::Index>(i);
+    w(at) = weight(residuals[i], scale);
+    c(at) = curvature(residuals[i], scale);
   }
-  for (std::size_t j = 0; j < n; ++j) {
-    for (std::size_t k = 0; k < j; ++k) {
-      normal.matrix(k, j) = normal.matrix(j, k);
-      normal.curvature(k, j) = normal.curvature(j, k);
-    }
-  }
-  return normal;
+  const Eigen::VectorXd r = vector_of(residuals);
+  return {jacobian.transpose() * w.asDiagonal() * jacobian,
+          jacobian.transpose() * c.asDiagonal() * jacobian,
+          jacobian.transpose() * (w.array() * r.array()).matrix(),
+          (w.array() * r.array().square()).sum()};
 }
 
-// A symmetric positive semi-definite system over some of the unknowns, scaled to a unit
-// diagonal and factored by Cholesky with the largest remaining pivot first, which reveals the
-// rank: the unknowns whose pivot vanishes are the ones the others already explain, and are left
-// out, as a rank-revealing QR leaves out aliased coefficients.
-class PivotedCholesky {
- public:
-  PivotedCholesky(const Matrix& matrix, const std::vector<std::size_t>& unknowns) {
-    for (const std::size_t j : unknowns)
-      if (matrix(j, j) > 0) order_.push_back(j);
-    const std::size_t n = order_.size();
-    factor_ = Matrix(n, n);
-    for (std::size_t a = 0; a < n; ++a)
-      for (std::size_t b = 0; b < n; ++b)
-        factor_(a, b) = matrix(order_[a], order_[b]) /
-                        std::sqrt(matrix(order_[a], order_[a]) * matrix(order_[b], order_[b]));
-    for (const std::size_t j : order_) scale_.push_back(1 / std::sqrt(matrix(j, j)));
-    for (rank_ = 0; rank_ < n; ++rank_) {
-      const std::size_t k = rank_;
-      std::size_t pivot = k;
-      for (std::size_t a = k + 1; a < n; ++a)
-        if (factor_(a, a) > factor_(pivot, pivot)) pivot = a;
-      if (!(factor_(pivot, pivot) > smallest_pivot)) break;
-      swap(k, pivot);
-      const double root = std::sqrt(factor_(k, k));
-      for (std::size_t a = k; a < n; ++a) factor_(a, k) /= root;
-      // What remains below the pivot, the Schur complement, whole: a later pivot's swap moves
-      // its rows and columns.
-      for (std::size_t a = k + 1; a < n; ++a)
-        for (std::size_t b = k + 1; b < n; ++b) factor_(a, b) -= factor_(a, k) * factor_(b, k);
-    }
+// The solution of the symmetric positive semi-definite system matrix * y = b over the unknowns
+// `unknowns`, scaled to a unit diagonal; 0 for the unknowns that the others already explain and
+// for every other.
+Eigen::VectorXd solve_over(const Matrix& matrix, const std::vector<std::size_t>& unknowns,
+                           const Eigen::VectorXd& b) {
+  std::vector<std::size_t> order;
+  for (const std::size_t j : unknowns)
+    if (matrix(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(j)) > 0) order.push_back(j);
+  const auto n = static_cast<Eigen::Index>(order.size());
+  Matrix scaled(n, n);
+  Eigen::VectorXd scale(n), right(n);
+  for (Eigen::Index a = 0; a < n; ++a) {
+    const auto j = static_cast<Eigen::Index>(order[static_cast<std::size_t>(a)]);
+    scale(a) = 1 / std::sqrt(matrix(j, j));
+    right(a) = b(j) * scale(a);
   }
-
-  // The unknowns determined, in the factor's order.
-  std::span<const std::size_t> determined() const { return {order_.data(), rank_}; }
-
-  // The solution of matrix * y = b over the determined unknowns (indices of the whole problem);
-  // 0 for every other.
-  std::vector<double> solve(std::span<const double> b) const {
-    std::vector<double> y(rank_);
-    for (std::size_t a = 0; a < rank_; ++a) {
-      double sum = b[order_[a]] * scale_[a];
-      for (std::size_t c = 0; c < a; ++c) sum -= factor_(a, c) * y[c];
-      y[a] = sum / factor_(a, a);
-    }
-    for (std::size_t a = rank_; a-- > 0;) {
-      double sum = y[a];
-      for (std::size_t c = a + 1; c < rank_; ++c) sum -= factor_(c, a) * y[c];
-      y[a] = sum / factor_(a, a);
-    }
-    std::vector<double> solution(b.size(), 0);
-    for (std::size_t a = 0; a < rank_; ++a) solution[order_[a]] = y[a] * scale_[a];
-    return solution;
-  }
-
- private:
-  void swap(std::size_t a, std::size_t b) {
-    if (a == b) return;
-    const std::size_t n = order_.size();
-    for (std::size_t c = 0; c < n; ++c) std::swap(factor_(a, c), factor_(b, c));
-    for (std::size_t c = 0; c < n; ++c) std::swap(factor_(c, a), factor_(c, b));
-    std::swap(order_[a], order_[b]);
-    std::swap(scale_[a], scale_[b]);
-  }
-
-  std::vector<std::size_t> order_;
-  std::vector<double> scale_;
-  Matrix factor_;
-  std::size_t rank_ = 0;
-};
+  for (Eigen::Index a = 0; a < n; ++a)
+    for (Eigen::Index c = 0; c < n; ++c)
+      scaled(a, c) = matrix(static_cast<Eigen::Index>(order[static_cast<std::size_t>(a)]),
+                            static_cast<Eigen::Index>(order[static_cast<std::size_t>(c)])) *
+                     scale(a) * scale(c);
+  Eigen::ColPivHouseholderQR<Matrix> qr(n, n);
+  qr.setThreshold(smallest_pivot);
+  qr.compute(scaled);
+  const Eigen::VectorXd y = n > 0 ? Eigen::VectorXd(qr.solve(right)) : Eigen::VectorXd();
+  Eigen::VectorXd solution = Eigen::VectorXd::Zero(b.size());
+  for (Eigen::Index a = 0; a < n; ++a)
+    solution(static_cast<Eigen::Index>(order[static_cast<std::size_t>(a)])) = y(a) * scale(a);
+  return solution;
+}
 
 class Solver {
  public:
@@ -201,7 +182,8 @@ class Solver {
         settings_(settings),
         x_(std::move(start)),
         residuals_(problem.residual_count),
-        jacobian_(problem.residual_count, x_.size()) {
+        jacobian_(static_cast<Eigen::Index>(problem.residual_count),
+                  static_cast<Eigen::Index>(x_.size())) {
     if (x_.size() != problem.bounds.size())
       throw std::invalid_argument("The start needs one value for each bounded unknown.");
     for (std::size_t j = 0; j < x_.size(); ++j) x_[j] = clamp(x_[j], problem.bounds[j]);
@@ -219,7 +201,7 @@ class Solver {
       // Not numbers lead nowhere: a NaN in the Jacobian drops its unknown from the step as if the
       // residuals did not depend on it, and the gradient of those left then vanishes, a fit of
       // nothing taken as converged; a NaN in the residuals makes every step NaN.
-      if (!std::isfinite(cost_) || !finite(jacobian_)) {
+      if (!std::isfinite(cost_) || !jacobian_.allFinite()) {
         solution.stop = Stop::not_finite;
         break;
       }
@@ -289,14 +271,12 @@ class Solver {
   // An unknown at its bound that the step would push out stays there, and the others' step is
   // solved again without it: cut back by the bound, that step would point elsewhere than the
   // others' best.
-  std::vector<double> damped_step(const NormalEquations& normal,
-                                  std::vector<std::size_t> free) const {
+  Eigen::VectorXd damped_step(const NormalEquations& normal, std::vector<std::size_t> free) const {
     Matrix damped = normal.curvature;
     for (const std::size_t j : free) damped(j, j) += damping_ * normal.matrix(j, j);
-    std::vector<double> descent(normal.gradient);
-    for (double& g : descent) g = -g;
+    const Eigen::VectorXd descent = -normal.gradient;
     for (;;) {
-      std::vector<double> delta = PivotedCholesky(damped, free).solve(descent);
+      Eigen::VectorXd delta = solve_over(damped, free, descent);
       const auto pushed_out = [&](std::size_t j) {
         const Bounds bounds = problem_.bounds[j];
         return (x_[j] == bounds.lower && delta[j] < 0) || (x_[j] == bounds.upper && delta[j] > 0);
@@ -310,7 +290,7 @@ class Solver {
     const std::size_t n = x_.size();
     std::vector<double> trial(n), residuals(residuals_.size());
     for (;;) {
-      const std::vector<double> delta = damped_step(normal, free);
+      const Eigen::VectorXd delta = damped_step(normal, free);
       bool small = true;
       for (std::size_t j = 0; j < n; ++j) {
         trial[j] = clamp(x_[j] + delta[j], problem_.bounds[j]);
@@ -348,37 +328,70 @@ class Solver {
 
   // How much the Gauss-Newton model says the step to `trial` lowers the cost.
   double predicted_decrease(const NormalEquations& normal, std::span<const double> trial) const {
-    const std::size_t n = x_.size();
-    double decrease = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      const double dj = trial[j] - x_[j];
-      double bend = 0;  // row j of the curvature times the step
-      for (std::size_t k = 0; k < n; ++k) bend += normal.curvature(j, k) * (trial[k] - x_[k]);
-      decrease -= dj * (normal.gradient[j] + bend / 2);
-    }
-    return decrease;
+    const Eigen::VectorXd d = vector_of(trial) - vector_of(x_);
+    return -d.dot(normal.gradient + normal.curvature * d / 2);
   }
 
+  // The covariance from a QR of the Jacobian weighted by the loss's curvature, over the unknowns
+  // inside their bounds: A = R^T R over the columns it determines.
   void set_covariance(Solution& solution) const {
-    const std::size_t n = x_.size();
-    solution.covariance = Matrix(n, n, nan);
-    solution.standard_errors.assign(n, nan);
-    const NormalEquations normal = normal_equations(jacobian_, residuals_, problem_.huber_scale);
+    const auto n = static_cast<Eigen::Index>(x_.size());
+    const auto m = static_cast<Eigen::Index>(residuals_.size());
+    const double scale = problem_.huber_scale;
+    solution.jacobian = jacobian_;
+    solution.influences.resize(residuals_.size());
+    solution.curvatures.resize(residuals_.size());
+    Eigen::VectorXd root_curvature(m);
+    for (std::size_t i = 0; i < residuals_.size(); ++i) {
+      solution.influences[i] = weight(residuals_[i], scale) * residuals_[i];
+      solution.curvatures[i] = curvature(residuals_[i], scale);
+      root_curvature(static_cast<Eigen::Index>(i)) = std::sqrt(solution.curvatures[i]);
+    }
+    solution.covariance = Matrix::Constant(n, n, nan);
+    solution.inverse_curvature = Matrix::Constant(n, n, nan);
+    solution.standard_errors.assign(x_.size(), nan);
+    // Where the solver stopped for numbers that are not, they say nothing of the unknowns.
+    if (!jacobian_.allFinite() || !vector_of(residuals_).allFinite()) return;
     std::vector<std::size_t> inside;
-    for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t j = 0; j < x_.size(); ++j)
       if (!at_bound(x_[j], problem_.bounds[j])) inside.push_back(j);
-    const PivotedCholesky factor(normal.matrix, inside);
-    const auto determined = factor.determined();
-    if (residuals_.size() <= determined.size()) return;
-    const double variance =
-        normal.weighted_squares / static_cast<double>(residuals_.size() - determined.size());
-    std::vector<double> unit(n, 0);
-    for (const std::size_t j : determined) {
-      unit[j] = 1;
-      const std::vector<double> column = factor.solve(unit);
-      unit[j] = 0;
-      for (const std::size_t k : determined) solution.covariance(k, j) = column[k] * variance;
-      solution.standard_errors[j] = std::sqrt(solution.covariance(j, j));
+    const DeterminedColumns determined = determined_columns(root_curvature.asDiagonal() * jacobian_,
+                                                            inside, std::sqrt(smallest_pivot));
+    const Eigen::Index rank = determined.rank();
+    if (m <= rank) return;
+    // A^-1 over the determined columns, in the scaled columns' order: R^-1 R^-T.
+    const Matrix r =
+        determined.qr.matrixR().topLeftCorner(rank, rank).triangularView<Eigen::Upper>();
+    const Matrix r_inverse = r.triangularView<Eigen::Upper>().solve(Matrix::Identity(rank, rank));
+    const Eigen::VectorXi& permutation = determined.qr.colsPermutation().indices();
+    std::vector<std::size_t> unknowns;  // of the first `rank` pivots
+    Eigen::VectorXd scales(rank);
+    for (Eigen::Index a = 0; a < rank; ++a) {
+      const auto column = static_cast<std::size_t>(permutation(a));
+      unknowns.push_back(determined.unknowns[column]);
+      scales(a) = determined.scale(static_cast<Eigen::Index>(column));
+    }
+    const Matrix inverse =
+        scales.asDiagonal() * (r_inverse * r_inverse.transpose()) * scales.asDiagonal();
+    const Matrix columns = columns_of(jacobian_, unknowns);
+    Matrix covariance;
+    const double freedom = static_cast<double>(m - rank);
+    if (scale == 0) {
+      covariance = inverse * (vector_of(residuals_).squaredNorm() / freedom);
+    } else {
+      const Eigen::VectorXd psi = vector_of(solution.influences);
+      const Matrix meat =
+          columns.transpose() * psi.array().square().matrix().asDiagonal() * columns;
+      covariance = inverse * meat * inverse * (static_cast<double>(m) / freedom);
+    }
+    for (Eigen::Index a = 0; a < rank; ++a) {
+      const auto j = static_cast<Eigen::Index>(unknowns[static_cast<std::size_t>(a)]);
+      for (Eigen::Index c = 0; c < rank; ++c) {
+        const auto k = static_cast<Eigen::Index>(unknowns[static_cast<std::size_t>(c)]);
+        solution.covariance(j, k) = covariance(a, c);
+        solution.inverse_curvature(j, k) = inverse(a, c);
+      }
+      solution.standard_errors[static_cast<std::size_t>(j)] = std::sqrt(covariance(a, a));
     }
   }
 

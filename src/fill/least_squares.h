@@ -1,6 +1,7 @@
 #pragma once
 // Bounded nonlinear least squares for a few unknowns: Levenberg-Marquardt on a dense Jacobian,
-// with box bounds, a Huber loss and the unknowns' covariance. It knows nothing of tanks: the
+// with box bounds, a Huber loss and the unknowns' covariance, the dense algebra Eigen's. It knows
+// nothing of tanks: the
 // measured fill's fits state their model as residuals and call it. It is our own because Debian's
 // Ceres links GPL-2+ parts of SuiteSparse, which an Apache-2.0 program cannot take.
 //
@@ -12,6 +13,7 @@
 // zero there. Projected, an unknown reaches its bound in one step and its covariance is that of
 // the model itself.
 
+#include <Eigen/Dense>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -20,25 +22,8 @@
 
 namespace fillmap::fill {
 
-// A dense matrix, row by row.
-class Matrix {
- public:
-  Matrix() = default;
-  Matrix(std::size_t rows, std::size_t columns, double value = 0)
-      : rows_(rows), columns_(columns), values_(rows * columns, value) {}
-  std::size_t rows() const { return rows_; }
-  std::size_t columns() const { return columns_; }
-  double& operator()(std::size_t row, std::size_t column) {
-    return values_[row * columns_ + column];
-  }
-  double operator()(std::size_t row, std::size_t column) const {
-    return values_[row * columns_ + column];
-  }
-
- private:
-  std::size_t rows_ = 0, columns_ = 0;
-  std::vector<double> values_;
-};
+// A dense matrix: Eigen's, whose QR factorisations the solver and the covariance use.
+using Matrix = Eigen::MatrixXd;
 
 inline constexpr double unbounded = std::numeric_limits<double>::infinity();
 
@@ -96,12 +81,23 @@ struct Solution {
   bool converged() const {
     return stop == Stop::cost || stop == Stop::step || stop == Stop::gradient;
   }
-  // (J^T W J)^-1 s^2, W the loss's weights, s^2 = sum(w r^2) / (m - n), n the unknowns it has
-  // determined. An unknown that ends at a bound, or that the residuals do not determine (its
-  // column a combination of those before it), has NaN in its row and column and as its standard
-  // error: the data do not say how far it could move.
+  // The unknowns' covariance. Under plain least squares (J^T J)^-1 s^2, s^2 = sum(r^2) / (m - n),
+  // n the unknowns it has determined. Under Huber's loss the robust (sandwich) one,
+  // A^-1 (J^T diag(psi^2) J) A^-1 m / (m - n), A = J^T diag(psi') J, psi the loss's slope at
+  // each residual and psi' its curvature: the reweighted normal equations' (J^T W J)^-1 s^2 is
+  // too small, as it counts a residual beyond the scale as if it were a smaller one that fits.
+  // An unknown that ends at a bound, or that the residuals do not determine (its column a
+  // combination of the others), has NaN in its row and column and as its standard error: the
+  // data do not say how far it could move.
   Matrix covariance;
   std::vector<double> standard_errors;
+  // What a change of the data moves the unknowns by, for propagating the data's uncertainty:
+  // the Jacobian at x, each residual's psi and psi' (r and 1 under plain least squares), and
+  // A^-1 over the unknowns determined (NaN elsewhere). A change dr of the residuals moves the
+  // unknowns by -A^-1 J^T diag(psi') dr.
+  Matrix jacobian;
+  std::vector<double> influences, curvatures;
+  Matrix inverse_curvature;
 };
 
 // The least-squares solution from `start` (moved into the bounds first).
