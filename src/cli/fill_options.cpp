@@ -91,7 +91,33 @@ fill::FittedFill fitted_fill(const FillOptions& options, const Ends& ends,
                                  format_settings().decimal_separator);
 }
 
-nlohmann::ordered_json fit_json(const fill::FittedFill& fitted) {
+nlohmann::ordered_json uncertainty_json(const fill::TableUncertainty& uncertainty,
+                                        const std::string& size_unit) {
+  nlohmann::ordered_json out;
+  out["k"] = fill::coverage_factor;
+  out["zero"] = uncertainty.zero;
+  out["span"] = uncertainty.span;
+  out["rows"] = nlohmann::json::array();
+  for (const fill::TableUncertainty::Row& row : uncertainty.rows)
+    out["rows"].push_back({{"output", row.output}, {"volume", row.volume}});
+  out["largest_pct"] = uncertainty.largest_pct;
+  out["budget"] = nlohmann::json::array();
+  for (const fill::BudgetLine& line : uncertainty.budget) {
+    const fill::SettingDescription& input = fill::setting_description(line.input);
+    out["budget"].push_back(
+        {{"input", input.key},
+         {"standard_uncertainty", line.standard_uncertainty},
+         {"unit", input.unit == fill::SettingUnit::level ? size_unit
+                                                         : fill::unit_text(input.unit, size_unit)},
+         {"share_pct", line.share_pct}});
+  }
+  out["method"] = "gum";
+  return out;
+}
+
+nlohmann::ordered_json fit_json(const fill::FittedFill& fitted,
+                                const std::optional<fill::TableUncertainty>& uncertainty,
+                                const std::string& size_unit) {
   const fill::Fit& fit = fitted.fit;
   // A standard error the readings do not give is null.
   const auto number = [](double value) {
@@ -120,6 +146,7 @@ nlohmann::ordered_json fit_json(const fill::FittedFill& fitted) {
   out["max_interpolation_error_pct"] = std::abs(fitted.table.interpolation_error.error_pct);
   out["at_input"] = fitted.table.interpolation_error.at_input;
   out["verdict"] = fit.verdict;
+  if (uncertainty) out["uncertainty"] = uncertainty_json(*uncertainty, size_unit);
   return out;
 }
 
@@ -155,6 +182,31 @@ void print_fit(const fill::FittedFill& fitted, const TankTexts& typed, const std
   print_grid(lines.rows, widths);
   std::cout << '\n';
   for (const std::string& sentence : lines.sentences()) std::cout << ' ' << sentence << '\n';
+}
+
+void print_uncertainty(const fill::UncertaintyTexts& lines, const std::string& format) {
+  if (format == "csv") {
+    std::vector<Cells> all = {{}, {lines.title}};
+    for (const auto& [label, value] : {lines.zero, lines.span}) all.push_back({label, value});
+    all.push_back({});
+    all.insert(all.end(), lines.rows.begin(), lines.rows.end());
+    all.push_back({});
+    all.insert(all.end(), lines.budget.begin(), lines.budget.end());
+    all.push_back({});
+    for (const std::string& sentence : lines.sentences) all.push_back({sentence});
+    return print_csv(all);
+  }
+  std::cout << "\n " << lines.title << '\n';
+  for (const auto& [label, value] : {lines.zero, lines.span})
+    std::cout << ' ' << label << " = " << value << '\n';
+  std::cout << '\n';
+  const std::size_t row_widths[] = {7, 14, 10, 17, 12, 15};
+  print_grid(lines.rows, row_widths);
+  std::cout << '\n';
+  const std::size_t budget_widths[] = {22, 22, 11};
+  print_grid(lines.budget, budget_widths);
+  std::cout << '\n';
+  for (const std::string& sentence : lines.sentences) std::cout << ' ' << sentence << '\n';
 }
 
 void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& typed,
@@ -221,14 +273,17 @@ bool print_fill(const FillOptions& options, const TrueTankOptions& true_tank, co
     fitted.table = fill::table_of_fit(nominal, fitted.fit,
                                       *choice_of_word(spacing_choices, true_tank.spacing));
     const TableTexts texts = fitted.table.table.table_texts(shape);
+    const std::optional<fill::TableUncertainty> uncertainty = fill::uncertainty_of(nominal, fitted);
     if (format == "json") {
       auto out = nlohmann::ordered_json::parse(table_json(texts));
-      out["fit"] = fit_json(fitted);
+      out["fit"] = fit_json(fitted, uncertainty, nominal.typed.size);
       std::cout << out.dump() << '\n';
       return true;
     }
     std::cout << (format == "csv" ? table_csv(texts) : table_text(texts));
     print_fit(fitted, nominal.typed, format);
+    if (uncertainty)
+      print_uncertainty(fill::uncertainty_texts(*uncertainty, fitted.table, nominal.typed), format);
   } catch (const fill::FillLogError& error) {
     throw analysis::Refused(error.what());
   } catch (const fill::FitError& error) {

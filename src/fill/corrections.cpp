@@ -124,37 +124,61 @@ class LiquidVolume {
     return 1 + corrections_.liquid_expansion * (*celsius - corrections_.reference_temperature);
   }
 
+  // How fast at() grows relative to itself, per kelvin, at `celsius`: the liquid's cubic
+  // expansion there; 0 when it is not allowed for.
+  double rate(const std::optional<double>& celsius) const {
+    if (!applied_) return 0;
+    if (corrections_.liquid == Liquid::water) {
+      // Water's density is a smooth formula: a central difference of a hundredth of a kelvin
+      // keeps nine digits of its slope.
+      constexpr double step = 0.01;
+      return (water_density(*celsius - step) - water_density(*celsius + step)) /
+             (2 * step * water_density(*celsius));
+    }
+    return corrections_.liquid_expansion / at(celsius);
+  }
+
  private:
   const Corrections& corrections_;
   bool applied_;
 };
 
-// The liquid in the tank after each row, as its volume at the reference temperature (its mass
-// over the reference density): the heel left out, each batch's metered volume times the meter
-// factor, brought from the meter's temperature to the reference, and added up as the log counts
-// them. A log of totals starts each run from nothing: its first total is a batch like the others.
-std::vector<double> reference_volumes(const std::vector<LoggedRow>& rows,
-                                      const Corrections& corrections, const LiquidVolume& liquid,
-                                      bool totals, Tally& tally) {
+// Each row's batch, as its volume at the reference temperature (its mass over the reference
+// density): its metered volume times the meter factor, brought from the meter's temperature to
+// the reference; and the row whose content it adds to, if any. A log of batches adds each to the
+// row above; a log of totals starts each run from nothing, its first total a batch like the
+// others, and adds the differences after it within the run.
+struct Batch {
+  double volume = 0;
+  std::optional<std::size_t> onto;
+};
+
+std::vector<Batch> batches_of(const std::vector<LoggedRow>& rows, const Corrections& corrections,
+                              const LiquidVolume& liquid, bool totals, Tally& tally) {
   const auto batch = [&](double metered, const LoggedRow& row) {
     if (liquid.applied()) ++tally.expanded_batches;
     return metered * corrections.meter_factor / liquid.at(row.meter_temperature);
   };
-  std::vector<double> volumes;
+  std::vector<Batch> batches;
   std::map<std::string, std::size_t> last_of_run;  // for a log of totals
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LoggedRow& row = rows[i];
     const auto before = last_of_run.find(row.run);
     if (!totals)
-      volumes.push_back((i ? volumes.back() : 0) + batch(row.volume, row));
+      batches.push_back({batch(row.volume, row), i ? std::optional(i - 1) : std::nullopt});
     else if (before == last_of_run.end())
-      volumes.push_back(batch(row.volume, row));
+      batches.push_back({batch(row.volume, row), std::nullopt});
     else
-      volumes.push_back(volumes[before->second] +
-                        batch(row.volume - rows[before->second].volume, row));
+      batches.push_back({batch(row.volume - rows[before->second].volume, row), before->second});
     last_of_run[row.run] = i;
   }
-  return volumes;
+  return batches;
+}
+
+// The batches whose sum the tank holds after row `row`, that row's first.
+template <typename Visit>
+void for_each_batch_in(const std::vector<Batch>& batches, std::size_t row, Visit visit) {
+  for (std::optional<std::size_t> at = row; at; at = batches[*at].onto) visit(*at);
 }
 
 // Refuses a run that both fills and drains: within a run, the readings fitted must keep their
@@ -260,21 +284,37 @@ CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char 
   const auto missing_temperature = carry_temperatures_down(rows);
   const LiquidVolume liquid(corrections, !missing_temperature);
   if (temperatures_given) tally.missing_temperature = missing_temperature;
-  const std::vector<double> masses =
-      reference_volumes(rows, corrections, liquid, cells.has(Column::volume), tally);
+  const std::vector<Batch> batches =
+      batches_of(rows, corrections, liquid, cells.has(Column::volume), tally);
   CorrectedLog result;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    result.readings.push_back({rows[i].level, masses[i], rows[i].excluded, rows[i].run});
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::optional<std::size_t> onto = batches[i].onto;
+    const double mass = (onto ? result.readings[*onto].volume : 0) + batches[i].volume;
+    result.readings.push_back({rows[i].level, mass, rows[i].excluded, rows[i].run});
+  }
   // The directions are the batches': the liquid and the shell may shrink a content that no
   // batch did.
   check_directions(result.readings);
   check_enough_fitted(result.readings);
   // The content at the row's temperature, in the nominal tank: the heel's share too.
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LoggedRow& row = rows[i];
     Reading& reading = result.readings[i];
-    reading.heel_factor =
-        liquid.at(rows[i].tank_temperature) / shell_factor(rows[i], corrections, tally);
-    reading.volume = masses[i] * reading.heel_factor;
+    const double shell = shell_factor(row, corrections, tally);
+    reading.heel_factor = liquid.at(row.tank_temperature) / shell;
+    ReadingSensitivity& sensitivity = result.sensitivities.emplace_back();
+    for_each_batch_in(batches, i, [&](std::size_t j) {
+      const double part = batches[j].volume * reading.heel_factor;
+      sensitivity.batches.emplace_back(j, part);
+      sensitivity.meter_temperature -= part * liquid.rate(rows[j].meter_temperature);
+    });
+    if (row.tank_temperature) {
+      const double warmer = *row.tank_temperature - corrections.reference_temperature;
+      sensitivity.tank_temperature = liquid.rate(row.tank_temperature) -
+                                     (shell == 1 ? 0 : 3 * corrections.shell_expansion / shell);
+      sensitivity.shell_expansion = -3 * warmer / shell;
+    }
+    reading.volume *= reading.heel_factor;
   }
   result.corrections = sentences(corrections, tally, decimal_separator);
   return result;

@@ -41,11 +41,26 @@ inline constexpr double max_water_temperature = 100;
 // The fewest readings a fit takes.
 inline constexpr std::size_t min_fitted_rows = 4;
 
+// How a reading moves with the errors of what it is made of, for the fit's uncertainty.
+struct ReadingSensitivity {
+  // The batches the reading's volume holds: each batch's row, and its part of the volume.
+  std::vector<std::pair<std::size_t, double>> batches;
+  // What the volume grows by (volume units) when the meter's temperature reads 1 K more for
+  // every batch.
+  double meter_temperature = 0;
+  // How fast the heel factor, and with it the whole content the tank holds at the reading, grows
+  // relative to itself: per kelvin of the tank's temperature, and per unit of the shell's
+  // linear expansion.
+  double tank_temperature = 0;
+  double shell_expansion = 0;
+};
+
 struct CorrectedLog {
   // Every row of the log in its order, the volume being the total since the first batch: for a
   // log of totals, each run's first total as given and its batches the differences from it; for
   // a log of batches, the sum of all of them so far.
   std::vector<Reading> readings;
+  std::vector<ReadingSensitivity> sensitivities;  // one for each reading
   // Each correction that changed a volume, as a sentence: "Meter factor 1.002 applied to every
   // batch."
   std::vector<std::string> corrections;

@@ -136,6 +136,30 @@ FitSettings read_fit_settings(const SettingTexts& texts, const std::string& size
   return fit;
 }
 
+// An uncertainty, which must lie within its setting's limits.
+void read_uncertainty(const SettingTexts& texts, FillSetting name, char separator, double& value) {
+  read_number_setting(texts, name, separator, value);
+  const SettingDescription& limits = setting_description(name);
+  if (value >= limits.low && value <= limits.high) return;
+  const std::string unit = unit_text(limits.unit, size_units[0]);
+  throw refusal(setting_name(name), *setting(texts, name),
+                "must lie between " + number_text(limits.low, separator) + " and " +
+                    number_text(limits.high, separator) + (unit.empty() ? "" : " " + unit));
+}
+
+UncertaintyInputs read_uncertainty_inputs(const SettingTexts& texts, char separator) {
+  UncertaintyInputs inputs;
+  for (const auto& [name, value] :
+       {std::pair{FillSetting::meter_uncertainty, &UncertaintyInputs::meter_pct},
+        std::pair{FillSetting::meter_factor_uncertainty, &UncertaintyInputs::meter_factor_pct},
+        std::pair{FillSetting::meter_temperature_uncertainty,
+                  &UncertaintyInputs::meter_temperature},
+        std::pair{FillSetting::tank_temperature_uncertainty, &UncertaintyInputs::tank_temperature},
+        std::pair{FillSetting::shell_expansion_uncertainty, &UncertaintyInputs::shell_expansion}})
+    read_uncertainty(texts, name, separator, inputs.*value);
+  return inputs;
+}
+
 }  // namespace
 
 LevelUnit level_unit(const std::string& size_unit) {
@@ -172,6 +196,10 @@ std::string unit_text(SettingUnit unit, const std::string& size_unit) {
       return "\u00b0C";
     case SettingUnit::per_kelvin:
       return "per K";
+    case SettingUnit::percent:
+      return "%";
+    case SettingUnit::kelvin:
+      return "K";
   }
   return {};
 }
@@ -190,7 +218,8 @@ std::string start_text(const SettingDescription& setting, const std::string& siz
 FillSettings read_fill_settings(const SettingTexts& texts, const std::string& size_unit,
                                 char decimal_separator) {
   return {read_fit_settings(texts, size_unit, decimal_separator),
-          read_corrections(texts, decimal_separator)};
+          read_corrections(texts, decimal_separator),
+          read_uncertainty_inputs(texts, decimal_separator)};
 }
 
 }  // namespace fillmap::fill

@@ -8,6 +8,7 @@
 #include "fill/corrections.h"
 #include "fill/fit.h"
 #include "fill/setting_table.h"
+#include "fill/uncertainty.h"
 
 namespace fillmap::fill {
 
@@ -16,6 +17,7 @@ using SettingTexts = std::map<std::string, std::string>;
 struct FillSettings {
   FitSettings fit;
   Corrections corrections;
+  UncertaintyInputs uncertainty;
 };
 
 // Levels told to a person are small: millimetres, or inches where the size unit is feet.
@@ -46,8 +48,8 @@ std::string level_noise_setting_text(const std::string& shown, const std::string
 
 // The settings that `texts` give for a tank measured in `size_unit`; a setting missing or blank
 // keeps its default, one this program does not know is passed over. Raises FillLogError for a
-// setting that is not a number or none of its words, naming it, and for a level noise that is
-// not above 0 or is above its limit.
+// setting that is not a number or none of its words, naming it, for a level noise that is not
+// above 0 or is above its limit, and for an uncertainty outside its limits.
 FillSettings read_fill_settings(const SettingTexts& texts, const std::string& size_unit,
                                 char decimal_separator);
 

@@ -10,6 +10,7 @@
 #include "exact/exact.h"
 #include "fill/fill_log.h"
 #include "fill/fit_parts.h"
+#include "fill/fit_sensitivity.h"
 
 namespace fillmap::fill {
 
@@ -33,8 +34,10 @@ std::string row_text(std::size_t index) { return "Row " + std::to_string(index +
 
 // The readings the fit takes, each checked to lie within the calculated tank with the
 // instrument's zero at its datum.
+// Their indices among all go to `indices`.
 std::vector<Reading> readings_to_fit(const analysis::TrueTank& nominal,
-                                     std::span<const Reading> readings) {
+                                     std::span<const Reading> readings,
+                                     std::vector<std::size_t>& indices) {
   const exact::Extent extent = exact::extent(nominal.shape);
   std::vector<Reading> fitted;
   for (std::size_t i = 0; i < readings.size(); ++i) {
@@ -52,6 +55,7 @@ std::vector<Reading> readings_to_fit(const analysis::TrueTank& nominal,
                              ".",
                          LogPlace{i, Column::level});
     fitted.push_back(reading);
+    indices.push_back(i);
   }
   if (fitted.size() < least_readings)
     throw FitError("A fit needs at least " + std::to_string(least_readings) +
@@ -90,10 +94,15 @@ std::pair<double, double> spread(const std::vector<FittedRow>& rows, double Fitt
 Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> readings,
              const FitSettings& settings) {
   if (!(settings.level_noise > 0)) throw FitError("The level noise must be greater than 0.");
-  const std::vector<Reading> fitted = readings_to_fit(nominal, readings);
+  std::vector<std::size_t> indices;
+  const std::vector<Reading> fitted = readings_to_fit(nominal, readings, indices);
   detail::FitAndCurve curve = settings.mode == FitMode::geometry
                                   ? detail::geometry_fit(nominal, fitted, settings)
                                   : detail::monotone_fit(nominal, fitted);
+  if (curve.sensitivity) {
+    curve.sensitivity->rows = std::move(indices);
+    curve.fit.sensitivity = std::move(curve.sensitivity);
+  }
   for (const Reading& reading : readings) {
     FittedRow& row = curve.fit.rows.emplace_back(fitted_row(reading, curve));
     row.off_fit = std::abs(row.residual_level) > off_fit_noises * settings.level_noise;

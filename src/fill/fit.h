@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -103,6 +104,8 @@ struct Parameter {
 // A reading beside the fitted curve. The residuals are the reading's volume less the fitted
 // one: as a volume, as that volume's level (divided by the surface's area) and in % of the full
 // tank. An excluded reading beyond the levels of the monotone fit's curve has NaN for them.
+struct FitSensitivity;  // fit_sensitivity.h
+
 struct FittedRow {
   double level = 0, volume = 0, fitted_volume = 0;
   double residual_volume = 0, residual_level = 0, residual_pct = 0;
@@ -139,6 +142,8 @@ struct Fit {
   // heel in; the monotone fit knows no heel and counts from the first batch. Outside its levels
   // the monotone fit raises FitError.
   std::function<double(double level)> volume_at;
+  // What the geometry fit's parameters depend on, for the uncertainty; none for the monotone fit.
+  std::shared_ptr<const FitSensitivity> sensitivity;
 };
 
 // Fits the readings. Refuses (FitError) fewer than 4 readings to fit, more free parameters than

@@ -3,6 +3,7 @@
 // fit_fill sets every reading beside it.
 
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "fill/fit.h"
@@ -17,6 +18,8 @@ struct FitAndCurve {
   std::function<double(const Reading& reading)> logged_volume;
   std::function<double(double level)> slope;
   double least_slope = 0;  // see level_residual
+  // The geometry fit's, without the rows fitted, which fit_fill knows.
+  std::shared_ptr<FitSensitivity> sensitivity;
 };
 
 FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,

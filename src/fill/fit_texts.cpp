@@ -1,7 +1,9 @@
 #include "fill/fit_texts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "calibration/table_description.h"
@@ -93,6 +95,72 @@ FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
       " % of span from the fitted curve, at Input " + fixed_text(error.at_input) + '.';
   lines.verdict = fit.verdict;
   return lines;
+}
+
+namespace {
+
+// An uncertainty to two significant digits, as uncertainties are stated.
+std::string uncertainty_figure(double value) {
+  if (!(value > 0)) return number_text(value, '.', 0);
+  // Rounded first, so that 0.000999 is told as 0.0010.
+  char digits[32];
+  const char* const end =
+      std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::general, 2).ptr;
+  double rounded = 0;
+  std::from_chars(digits, end, rounded);
+  return number_text(rounded, '.',
+                     std::max(0, 1 - static_cast<int>(std::floor(std::log10(rounded)))));
+}
+
+// An input's standard uncertainty in its setting's unit, the level's in the level unit.
+std::string budget_figure(const BudgetLine& line, const std::string& size_unit) {
+  const SettingDescription& input = setting_description(line.input);
+  if (input.unit == SettingUnit::level) {
+    const LevelUnit unit = level_unit(size_unit);
+    return uncertainty_figure(line.standard_uncertainty * unit.per_size_unit) + ' ' + unit.name;
+  }
+  return number_text(line.standard_uncertainty, '.') + ' ' + unit_text(input.unit, size_unit);
+}
+
+}  // namespace
+
+UncertaintyTexts uncertainty_texts(const TableUncertainty& uncertainty, const FittedTable& table,
+                                   const TankTexts& typed) {
+  UncertaintyTexts texts;
+  const std::string k = number_text(coverage_factor, '.');
+  texts.title = "Expanded uncertainty (k = " + k + ")";
+  const std::string volume_unit = ' ' + typed.volume;
+  texts.zero = {"U of Zero", uncertainty_figure(uncertainty.zero) + volume_unit};
+  texts.span = {"U of Span", uncertainty_figure(uncertainty.span) + volume_unit};
+  texts.rows.push_back({"Point", "Output (norm)", "U (norm)",
+                        title_with_unit(volume_column, typed.volume), "U (" + typed.volume + ')',
+                        "U (% of span)"});
+  for (std::size_t i = 0; i < uncertainty.rows.size(); ++i) {
+    const TableRow& row = table.table.rows[i];
+    const TableUncertainty::Row& u = uncertainty.rows[i];
+    texts.rows.push_back({row.texts[0], row.texts[2], uncertainty_figure(u.output), row.texts[4],
+                          uncertainty_figure(u.volume), uncertainty_figure(u.volume_pct)});
+  }
+  texts.budget.push_back({"Input", "Standard uncertainty", "Share (%)"});
+  for (const BudgetLine& line : uncertainty.budget)
+    texts.budget.push_back({setting_description(line.input).label, budget_figure(line, typed.size),
+                            number_text(line.share_pct, '.', 1)});
+  const LevelUnit unit = level_unit(typed.size);
+  texts.sentences = {
+      "The table's lines are within " + fixed_text(std::abs(table.interpolation_error.error_pct)) +
+          " % of span of the fitted tank, and the fitted tank within " +
+          uncertainty_figure(uncertainty.largest_pct) + " % of span of the tank (k = " + k + ").",
+      "The expanded uncertainty is stated as the standard uncertainty multiplied by the coverage "
+      "factor k = " +
+          k +
+          ", which for a normal distribution corresponds to a coverage "
+          "probability of approximately 95 %.",
+      uncertainty.level_from_residuals
+          ? "The level's standard uncertainty is the fit's residual standard deviation, " +
+                level_text(uncertainty.level, unit) + ", larger than the level noise."
+          : "The level's standard uncertainty is the level noise, " +
+                level_text(uncertainty.level, unit) + '.'};
+  return texts;
 }
 
 std::vector<std::string> FitTexts::sentences() const {

@@ -38,6 +38,23 @@ struct FitTexts {
   std::vector<std::string> sentences() const;
 };
 
+// The uncertainty of the fitted table in words and cells: its title, ZERO's and SPAN's, each
+// row's and the budget under their titles, and its sentences: how far the table's lines and the
+// fitted tank may be from the tank, what the coverage factor means, and which uncertainty of the
+// level was used.
+struct UncertaintyTexts {
+  std::string title;  // "Expanded uncertainty (k = 2)"
+  LabelledValue zero;
+  LabelledValue span;
+  std::vector<TextRow> rows;
+  std::vector<TextRow> budget;
+  std::vector<std::string> sentences;
+};
+
+// `table` is the table whose uncertainty `uncertainty` is.
+UncertaintyTexts uncertainty_texts(const TableUncertainty& uncertainty, const FittedTable& table,
+                                   const TankTexts& typed);
+
 // A level (size units) in the level unit, to a tenth, as the residuals are told: "12.3 mm".
 std::string level_text(double level, const LevelUnit& unit);
 

@@ -14,12 +14,13 @@
 namespace fillmap::fill {
 
 // The corrected log, the fit and the fitted tank's table, with the level noise the fit weighed
-// the residuals by (size units).
+// the residuals by (size units) and the uncertainties of the fill's inputs.
 struct FittedFill {
   CorrectedLog corrected;
   Fit fit;
   FittedTable table;
   double level_noise = 0;
+  UncertaintyInputs uncertainty_inputs;
 };
 
 // Fits the log with the settings `texts` to the tank calculated as `nominal` (a calculation whose
@@ -29,6 +30,11 @@ struct FittedFill {
 FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
                              const Calculation& nominal, const std::optional<Ends>& ends,
                              char decimal_separator);
+
+// The uncertainty of `fitted`'s table, which table_of_fit made for the tank calculated as
+// `nominal`; none for the monotone fit, whose curve has no parameters to be uncertain of.
+std::optional<TableUncertainty> uncertainty_of(const Calculation& nominal,
+                                               const FittedFill& fitted);
 
 // The fitted tank's table of the nominal table's points, Inputs of `spacing`. Raises
 // analysis::Refused for a table refused.

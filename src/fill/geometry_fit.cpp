@@ -8,6 +8,7 @@
 
 #include "exact/exact.h"
 #include "fill/fit_parts.h"
+#include "fill/fit_sensitivity.h"
 #include "fill/least_squares.h"
 
 namespace fillmap::fill {
@@ -62,6 +63,15 @@ double surface_area(const exact::Tank& tank, double height, double volume, doubl
 // The unknowns in the solver's order: the offset, the heel, then the free dimensions.
 constexpr std::size_t offset_index = 0, heel_index = 1, first_dimension = 2;
 
+// The tank `nominal` with the dimensions `free` set to those of the unknowns `x`.
+exact::Tank tank_with(const exact::Tank& nominal, const std::vector<Dimension>& free,
+                      std::span<const double> x) {
+  exact::Tank tank = nominal;
+  for (std::size_t k = 0; k < free.size(); ++k)
+    tank.*field_of(free[k]).member = x[first_dimension + k];
+  return tank;
+}
+
 // The readings as residuals of the unknowns, each a level residual in units of the level noise.
 // The derivatives use the tank's structure: the volume's derivative by the offset is the
 // surface's area, which the residuals need anyway, by the heel it is -1, and only the dimensions
@@ -97,12 +107,8 @@ class GeometryModel {
     return problem;
   }
 
-  exact::Tank tank(std::span<const double> x) const {
-    exact::Tank tank = nominal_.shape;
-    for (std::size_t k = 0; k < free_.size(); ++k)
-      tank.*field_of(free_[k]).member = x[first_dimension + k];
-    return tank;
-  }
+  exact::Tank tank(std::span<const double> x) const { return tank_with(nominal_.shape, free_, x); }
+  const std::vector<Dimension>& free() const { return free_; }
 
   // The nominal dimensions, and the offset and heel that fit a sample of the readings best
   // among offsets across their bounds. The offset and the heel nearly trade for each other
@@ -229,6 +235,33 @@ class GeometryModel {
   std::vector<double> last_x_, volumes_, areas_;
 };
 
+// What the fit's unknowns depend on, at the solution.
+std::shared_ptr<FitSensitivity> sensitivity(const analysis::TrueTank& nominal,
+                                            const GeometryModel& model,
+                                            std::span<const Reading> fitted,
+                                            const Solution& solution, double level_noise) {
+  auto kept = std::make_shared<FitSensitivity>();
+  kept->unknowns = solution.x;
+  kept->jacobian = solution.jacobian;
+  kept->curvatures = solution.curvatures;
+  kept->inverse_curvature = solution.inverse_curvature;
+  kept->covariance = solution.covariance;
+  kept->heel_index = heel_index;
+  const double factor = nominal.unit_factor;
+  const exact::Tank tank = model.tank(solution.x);
+  for (const Reading& reading : fitted) {
+    const double height = reading.level + solution.x[offset_index];
+    const double slope =
+        surface_area(tank, height, exact::volume_below(tank, height), model.area_step()) * factor;
+    kept->volume_weights.push_back(1 / (std::max(slope, model.least_slope()) * level_noise));
+  }
+  kept->volume_with = [shape = nominal.shape, free = model.free(), factor](
+                          std::span<const double> x, double level) {
+    return exact::volume_below(tank_with(shape, free, x), level + x[offset_index]) * factor;
+  };
+  return kept;
+}
+
 // Why the solver gave no answer, in the fit's words.
 std::string not_converged(const Solution& solution) {
   const std::string iterations = std::to_string(solution.iterations) + " iterations";
@@ -292,10 +325,20 @@ FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
     return surface_area(tank, height, exact::volume_below(tank, height), step) * factor;
   };
   curve.least_slope = model.least_slope();
+  curve.sensitivity = sensitivity(nominal, model, fitted, solution, settings.level_noise);
   return curve;
 }
 
 }  // namespace detail
+
+Eigen::VectorXd FitSensitivity::moved_by(const Eigen::VectorXd& change) const {
+  Eigen::VectorXd weighted = change;
+  for (Eigen::Index i = 0; i < weighted.size(); ++i)
+    weighted(i) *= curvatures[static_cast<std::size_t>(i)];
+  const Matrix inverse =
+      inverse_curvature.unaryExpr([](double value) { return std::isfinite(value) ? value : 0.0; });
+  return -(inverse * (jacobian.transpose() * weighted));
+}
 
 bool can_free(const exact::Tank& tank, Dimension dimension) {
   if (!uses(tank.shape, detail::field_of(dimension).field)) return false;

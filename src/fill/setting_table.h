@@ -18,11 +18,17 @@ enum class FillSetting {
   reference_temperature,
   liquid,
   shell_expansion,
+  // The standard uncertainties of what the fill is made of.
+  meter_uncertainty,
+  meter_factor_uncertainty,
+  meter_temperature_uncertainty,
+  tank_temperature_uncertainty,
+  shell_expansion_uncertainty,
 };
 
 // What a setting's number is told in: a level (typed in the tank's size unit by fillmap-table
-// and in its level unit on the page, mm or inches), degrees C, or per kelvin.
-enum class SettingUnit { none, level, celsius, per_kelvin };
+// and in its level unit on the page, mm or inches), degrees C, per kelvin, per cent, or kelvins.
+enum class SettingUnit { none, level, celsius, per_kelvin, percent, kelvin };
 
 struct SettingDescription {
   FillSetting setting;
@@ -51,7 +57,7 @@ inline constexpr double max_temperature = 150;
 inline constexpr const char* water_word = "water";
 inline constexpr const char* no_liquid_word = "none";
 
-inline constexpr std::array<SettingDescription, 7> setting_descriptions = {{
+inline constexpr std::array<SettingDescription, 12> setting_descriptions = {{
     {FillSetting::fit, "fit", "--fit", "Fit", 't', SettingUnit::none, "geometry", no_number,
      no_number, no_number, "the fit: geometry (the tank's dimensions) or monotone (a rising curve)",
      "MODE"},
@@ -76,6 +82,31 @@ inline constexpr std::array<SettingDescription, 7> setting_descriptions = {{
     {FillSetting::shell_expansion, "shell_expansion", "--shell-expansion", "Shell expansion", 'h',
      SettingUnit::per_kelvin, nullptr, 12e-6, 0, 0.001,
      "the shell's linear expansion, carbon steel's unless given", "ALPHA"},
+    {FillSetting::meter_uncertainty, "meter_uncertainty", "--meter-uncertainty",
+     "Meter, each batch", 'e', SettingUnit::percent, nullptr, 0.1, 0, 10,
+     "the meter's standard uncertainty of each batch, independent from batch to batch, 0 to "
+     "leave it out",
+     "PCT"},
+    {FillSetting::meter_factor_uncertainty, "meter_factor_uncertainty",
+     "--meter-factor-uncertainty", "Meter factor", 'o', SettingUnit::percent, nullptr, 0.05, 0, 10,
+     "the standard uncertainty of the meter factor, the same for every batch, 0 to leave it out",
+     "PCT"},
+    {FillSetting::meter_temperature_uncertainty, "meter_temperature_uncertainty",
+     "--meter-temperature-uncertainty", "Meter's temperature", 'p', SettingUnit::kelvin, nullptr,
+     0.2, 0, 10,
+     "the standard uncertainty of the meter's thermometer, the same for every batch, 0 to leave "
+     "it out",
+     "K"},
+    {FillSetting::tank_temperature_uncertainty, "tank_temperature_uncertainty",
+     "--tank-temperature-uncertainty", "Tank's temperature", 'k', SettingUnit::kelvin, nullptr, 0.5,
+     0, 10,
+     "the standard uncertainty of the tank's temperature, the same for every reading, 0 to leave "
+     "it out",
+     "K"},
+    {FillSetting::shell_expansion_uncertainty, "shell_expansion_uncertainty",
+     "--shell-expansion-uncertainty", "Shell expansion", 'x', SettingUnit::per_kelvin, nullptr,
+     1e-6, 0, 1e-4, "the standard uncertainty of the shell's linear expansion, 0 to leave it out",
+     "ALPHA"},
 }};
 
 constexpr const SettingDescription& setting_description(FillSetting setting) {

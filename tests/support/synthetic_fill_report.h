@@ -50,8 +50,8 @@ inline FillReportContent synthetic_fill_report(const Calculation& nominal, int r
                         fill::number_text(reading.volume / 1.002, '.', 4),
                         log.rows.size() == 3 ? "1" : ""});
   const fill::CorrectedLog corrected = fill::corrected(log, {.meter_factor = 1.002}, '.');
-  const fill::FillSettings settings{{fill::FitMode::geometry, {fill::Dimension::diameter}, 0.005},
-                                    {.meter_factor = 1.002}};
+  const fill::FillSettings settings{
+      {fill::FitMode::geometry, {fill::Dimension::diameter}, 0.005}, {.meter_factor = 1.002}, {}};
   FillReportContent content{lying_cylinder_texts(),
                             corrected.corrections,
                             log,
