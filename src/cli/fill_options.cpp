@@ -111,7 +111,9 @@ nlohmann::ordered_json uncertainty_json(const fill::TableUncertainty& uncertaint
                                                          : fill::unit_text(input.unit, size_unit)},
          {"share_pct", line.share_pct}});
   }
-  out["method"] = "gum";
+  out["method"] = word_of(fill::uncertainty_method_choices, uncertainty.method);
+  out["trials"] = uncertainty.trials;
+  out["disagreement_pct"] = uncertainty.disagreement * 100;
   return out;
 }
 
@@ -246,6 +248,19 @@ void FillOptions::add_to(CLI::App& app) {
         ->type_name(setting.type_name)
         ->needs(fill);
   }
+  app.add_option("--uncertainty", uncertainty,
+                 "how the table's uncertainty is propagated: gum (linearly through the fit, "
+                 "checked by " +
+                     std::to_string(fill::check_trials) +
+                     " Monte Carlo draws) or monte-carlo (the inputs drawn and the log fitted "
+                     "again, checked by the GUM)")
+      ->type_name("METHOD")
+      ->check(CLI::IsMember({"gum", "monte-carlo"}))
+      ->needs(fill);
+  app.add_option("--trials", trials, "the Monte Carlo method's draws (100 to 1000000)")
+      ->type_name("N")
+      ->check(CLI::Range(100, 1000000))
+      ->needs(fill);
   auto* plan = app.add_option("--plan-fill", plan_steps,
                               "print the volumes at which to read the level in a fill of K "
                               "readings (3 to 200), and the level each should give")
@@ -273,7 +288,10 @@ bool print_fill(const FillOptions& options, const TrueTankOptions& true_tank, co
     fitted.table = fill::table_of_fit(nominal, fitted.fit,
                                       *choice_of_word(spacing_choices, true_tank.spacing));
     const TableTexts texts = fitted.table.table.table_texts(shape);
-    const std::optional<fill::TableUncertainty> uncertainty = fill::uncertainty_of(nominal, fitted);
+    const std::optional<fill::TableUncertainty> uncertainty =
+        fill::uncertainty_of(nominal, ends, fitted,
+                             *choice_of_word(fill::uncertainty_method_choices, options.uncertainty),
+                             options.trials, format_settings().decimal_separator);
     if (format == "json") {
       auto out = nlohmann::ordered_json::parse(table_json(texts));
       out["fit"] = fit_json(fitted, uncertainty, nominal.typed.size);

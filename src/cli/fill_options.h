@@ -11,6 +11,7 @@
 #include "calibration/calibration.h"
 #include "cli/true_tank_options.h"
 #include "fill/setting_table.h"
+#include "fill/uncertainty.h"
 
 namespace fillmap::cli {
 
@@ -18,6 +19,9 @@ struct FillOptions {
   std::optional<std::string> log_file;
   // The fill's settings as typed, each over the one a tank file keeps; in the settings' order.
   std::array<std::optional<std::string>, fill::setting_descriptions.size()> settings;
+  // How the table's uncertainty is propagated, and the Monte Carlo method's draws.
+  std::string uncertainty = "gum";
+  int trials = fill::default_trials;
   std::optional<int> plan_steps;
 
   // Adds the options to `app`, with their help and the options each cannot go with.

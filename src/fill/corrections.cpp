@@ -17,6 +17,7 @@ struct LoggedRow {
   std::optional<double> tank_temperature;
   bool excluded = false;
   std::string run;
+  double batch_error = 0;  // relative, drawn for a Monte Carlo propagation
 };
 
 // How many batches and readings a correction changed, for its sentences; the row whose missing
@@ -157,7 +158,8 @@ std::vector<Batch> batches_of(const std::vector<LoggedRow>& rows, const Correcti
                               const LiquidVolume& liquid, bool totals, Tally& tally) {
   const auto batch = [&](double metered, const LoggedRow& row) {
     if (liquid.applied()) ++tally.expanded_batches;
-    return metered * corrections.meter_factor / liquid.at(row.meter_temperature);
+    return metered * (1 + row.batch_error) * corrections.meter_factor /
+           liquid.at(row.meter_temperature);
   };
   std::vector<Batch> batches;
   std::map<std::string, std::size_t> last_of_run;  // for a log of totals
@@ -265,15 +267,31 @@ std::vector<std::string> sentences(const Corrections& corrections, const Tally& 
   return list;
 }
 
+// `rows` and `corrections` with `errors` added.
+void add_errors(std::vector<LoggedRow>& rows, Corrections& corrections, const InputErrors& errors) {
+  corrections.meter_factor *= 1 + errors.meter_factor;
+  corrections.shell_expansion += errors.shell_expansion;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    LoggedRow& row = rows[i];
+    if (i < errors.levels.size()) row.level += errors.levels[i];
+    if (i < errors.batches.size()) row.batch_error = errors.batches[i];
+    if (row.meter_temperature) *row.meter_temperature += errors.meter_temperature;
+    if (row.tank_temperature) *row.tank_temperature += errors.tank_temperature;
+  }
+}
+
 }  // namespace
 
-CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char decimal_separator) {
-  check(corrections, decimal_separator);
+CorrectedLog corrected(const FillLog& log, const Corrections& given, char decimal_separator,
+                       const InputErrors& errors) {
+  check(given, decimal_separator);
   const LogCells cells(log, decimal_separator);
   std::vector<LoggedRow> rows;
   for (std::size_t row = 0; row < cells.rows(); ++row)
     rows.push_back(logged_row(cells, row, row ? rows.back().run : std::string(),
-                              corrections.liquid == Liquid::water, decimal_separator));
+                              given.liquid == Liquid::water, decimal_separator));
+  Corrections corrections = given;
+  add_errors(rows, corrections, errors);
 
   Tally tally;
   // A log without temperatures asks for no correction; one that gives some is told why it gets

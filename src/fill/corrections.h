@@ -66,6 +66,18 @@ struct CorrectedLog {
   std::vector<std::string> corrections;
 };
 
+// Errors of what the log and the corrections say, for drawing the inputs as they may have been
+// (a Monte Carlo propagation of their uncertainty): added to each row's level (size units), each
+// batch times 1 + its error, the meter factor times 1 + its error, the temperatures and the
+// shell's expansion moved by theirs. Empty lists leave theirs out.
+struct InputErrors {
+  std::vector<double> levels;
+  std::vector<double> batches;
+  double meter_factor = 0;
+  double meter_temperature = 0, tank_temperature = 0;  // K
+  double shell_expansion = 0;                          // per K
+};
+
 // The readings of the log with the corrections applied:
 // - every batch times the meter factor;
 // - a batch whose row gives both temperatures, times the liquid's expansion from the meter's
@@ -77,7 +89,9 @@ struct CorrectedLog {
 // temperature outside -50 to 150 degrees C (0 to 100 for water), a run whose levels or volumes
 // both rise and fall, fewer than min_fitted_rows readings for the fit, and corrections outside
 // their limits.
-CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char decimal_separator);
+// `errors` are added to what the log and the corrections say first.
+CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char decimal_separator,
+                       const InputErrors& errors = {});
 
 // Water's density at `celsius`, kg/m3, free of air, at 101.325 kPa.
 double water_density(double celsius);

@@ -128,7 +128,10 @@ UncertaintyTexts uncertainty_texts(const TableUncertainty& uncertainty, const Fi
                                    const TankTexts& typed) {
   UncertaintyTexts texts;
   const std::string k = number_text(coverage_factor, '.');
-  texts.title = "Expanded uncertainty (k = " + k + ")";
+  const bool drawn = uncertainty.method == UncertaintyMethod::monte_carlo;
+  const std::string trials = std::to_string(uncertainty.trials);
+  texts.title = "Expanded uncertainty (k = " + k + ")" +
+                (drawn ? ", by " + trials + " Monte Carlo draws" : std::string());
   const std::string volume_unit = ' ' + typed.volume;
   texts.zero = {"U of Zero", uncertainty_figure(uncertainty.zero) + volume_unit};
   texts.span = {"U of Span", uncertainty_figure(uncertainty.span) + volume_unit};
@@ -160,6 +163,14 @@ UncertaintyTexts uncertainty_texts(const TableUncertainty& uncertainty, const Fi
                 level_text(uncertainty.level, unit) + ", larger than the level noise."
           : "The level's standard uncertainty is the level noise, " +
                 level_text(uncertainty.level, unit) + '.'};
+  const std::string check = drawn ? std::string("The GUM's linear propagation")
+                                  : "A check by " + trials + " Monte Carlo draws";
+  const std::string by = number_text(uncertainty.disagreement * 100, '.', 1) + " % of U";
+  texts.sentences.push_back(
+      uncertainty.disagreement <= largest_agreement
+          ? check + " agrees within " + by + '.'
+          : check + " differs by " + by + ": the fit is not linear enough for " +
+                (drawn ? "it." : "these figures; the Monte Carlo method's hold."));
   return texts;
 }
 

@@ -13,14 +13,13 @@
 
 namespace fillmap::fill {
 
-// The corrected log, the fit and the fitted tank's table, with the level noise the fit weighed
-// the residuals by (size units) and the uncertainties of the fill's inputs.
+// The log and its settings, the corrected log, the fit and the fitted tank's table.
 struct FittedFill {
+  FillLog log;
+  FillSettings settings;
   CorrectedLog corrected;
   Fit fit;
   FittedTable table;
-  double level_noise = 0;
-  UncertaintyInputs uncertainty_inputs;
 };
 
 // Fits the log with the settings `texts` to the tank calculated as `nominal` (a calculation whose
@@ -32,9 +31,13 @@ FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
                              char decimal_separator);
 
 // The uncertainty of `fitted`'s table, which table_of_fit made for the tank calculated as
-// `nominal`; none for the monotone fit, whose curve has no parameters to be uncertain of.
+// `nominal` (with dished ends of the proportions `ends`), by `method` and checked by the other:
+// Monte Carlo by `trials` draws, checked by the GUM; the GUM checked by check_trials draws.
+// None for the monotone fit, whose curve has no parameters to be uncertain of.
 std::optional<TableUncertainty> uncertainty_of(const Calculation& nominal,
-                                               const FittedFill& fitted);
+                                               const std::optional<Ends>& ends,
+                                               const FittedFill& fitted, UncertaintyMethod method,
+                                               int trials, char decimal_separator);
 
 // The fitted tank's table of the nominal table's points, Inputs of `spacing`. Raises
 // analysis::Refused for a table refused.

@@ -26,12 +26,12 @@ struct InputPart {
   Matrix covariance;
 };
 
-// The level's part: the fit's robust covariance, which the residuals' own spread sets, scaled up
-// to the level noise where the residuals spread less. The spread leaves out the readings off the
-// fit, which the robust fit does not follow either.
+// The level's part: where the residuals spread more than the level noise says, the fit's robust
+// covariance, which their own spread sets; otherwise the covariance that readings of the level
+// noise give the fit, A^-1 times the Huber fit's loss of efficiency. The spread leaves out the
+// readings off the fit, which the robust fit does not follow either.
 InputPart level_part(const Fit& fit, const FitSensitivity& sensitivity, double level_noise,
                      TableUncertainty& result) {
-  const Matrix covariance = determined(sensitivity.covariance);
   double squares = 0;
   std::size_t count = 0;
   for (const std::size_t row : sensitivity.rows) {
@@ -46,8 +46,17 @@ InputPart level_part(const Fit& fit, const FitSensitivity& sensitivity, double l
   const double spread = count > unknowns ? std::sqrt(squares / double(count - unknowns)) : 1;
   result.level_from_residuals = spread > 1;
   result.level = std::max(spread, 1.0) * level_noise;
+  if (spread > 1)
+    return {FillSetting::level_noise, result.level, determined(sensitivity.covariance)};
+  // Residuals of the level noise, normal, lose the Huber fit some efficiency against plain least
+  // squares: its variance is E[psi^2] / E[psi']^2 times theirs, 1.05 at Huber's 1.345.
+  const double c = huber_noises;
+  const double inside = std::erf(c / std::numbers::sqrt2);  // P(|r| <= c)
+  const double density = std::exp(-c * c / 2) / std::sqrt(2 * std::numbers::pi);
+  const double squares_of_psi = inside - 2 * c * density + c * c * (1 - inside);
+  const double efficiency_loss = squares_of_psi / (inside * inside);
   return {FillSetting::level_noise, result.level,
-          spread > 1 ? covariance : Matrix(covariance / (spread * spread))};
+          determined(sensitivity.inverse_curvature) * efficiency_loss};
 }
 
 // The covariance of the unknowns from inputs that change the residuals by the columns of

@@ -11,6 +11,7 @@
 // the parameters move the table. The level's part is the fit's robust (sandwich) covariance,
 // scaled up where the residuals are smaller than the level noise says.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,20 @@ struct UncertaintyInputs {
 };
 
 inline constexpr double coverage_factor = 2;
+
+// How the uncertainty was propagated: linearly through the fit's sensitivity (the GUM), or by
+// drawing the inputs and fitting again (Monte Carlo, JCGM 101), as many times as default_trials,
+// or check_trials where the draws check the GUM.
+enum class UncertaintyMethod { gum, monte_carlo };
+inline constexpr std::array<Choice<UncertaintyMethod>, 2> uncertainty_method_choices = {{
+    {UncertaintyMethod::gum, "gum", "GUM", "linear propagation through the fit"},
+    {UncertaintyMethod::monte_carlo, "monte-carlo", "Monte Carlo",
+     "the inputs drawn and the log fitted again"},
+}};
+inline constexpr int default_trials = 10000;
+inline constexpr int check_trials = 2000;
+// Beyond this fraction of U the two methods disagree: the fit is not linear enough for the GUM.
+inline constexpr double largest_agreement = 0.1;
 
 // One input's part in the uncertainty: the setting that gives it, its standard uncertainty in
 // that setting's unit (the level's in size units), and its share (%)
@@ -63,6 +78,12 @@ struct TableUncertainty {
   bool level_from_residuals = false;
   // Each fitted parameter's, in the order and units of Fit::parameters.
   std::vector<double> parameters;
+  UncertaintyMethod method = UncertaintyMethod::gum;
+  // The draws of the Monte Carlo method, or of its check of the GUM; and the largest difference
+  // between the two methods' U of one value, as a fraction of the table's largest U of its kind
+  // (largest_disagreement).
+  int trials = 0;
+  double disagreement = 0;
 };
 
 // The uncertainty of `table`, the table of the geometry fit `fit` (one with a sensitivity) of

@@ -30,7 +30,7 @@ std::vector<FillLogModel::RowNote> note_texts(const FitTask& task, const fill::F
                          "%1 off the fit: more than three times the level "
                          "noise of %2.")
                          .arg(qtext(fill::level_text(*row.residual, unit)),
-                              qtext(fill::level_text(fitted->level_noise, unit)));
+                              qtext(fill::level_text(fitted->settings.fit.level_noise, unit)));
   }
   return notes;
 }

@@ -188,7 +188,7 @@ void FillResults::show_fit(std::shared_ptr<const fill::FittedFill> shown, const 
 void FillResults::draw_residuals(const fill::FittedFill& fitted) {
   const fill::Fit& fit = fitted.fit;
   const fill::LevelUnit unit = fill::level_unit(typed_.size);
-  const double noise = fitted.level_noise * unit.per_size_unit;
+  const double noise = fitted.settings.fit.level_noise * unit.per_size_unit;
   AxisRange levels{fit.table_bottom, fit.table_top};
   QList<QPointF> kept, excluded;
   for (const fill::FittedRow& row : fit.rows) {
