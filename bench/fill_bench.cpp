@@ -56,34 +56,45 @@ fill::FillLog log_of(const std::vector<fill::Reading>& readings) {
   return log;
 }
 
-Calculation typed_tank() {
+// The benchmarks' tanks as typed: the inclined one above, and a horizontal one of 2 m by 6 m with
+// hemispherical ends, whose volume is closed-form.
+Calculation typed_tank(int shape, const char* length, const char* inclination) {
+  using enum ParameterField;
   TankTexts typed;
-  typed.shape = shape_shallow_ends;
-  typed.fields[ParameterField::diameter] = "2";
-  typed.fields[ParameterField::length_cyl] = "10";
-  typed.fields[ParameterField::angle] = "30";
+  typed.shape = shape;
+  typed.fields = {{points, "15"},   {diameter, "2"},     {length_cyl, length}, {angle, inclination},
+                  {length_con, ""}, {min_signal, "min"}, {max_signal, "max"}};
   typed.volume = "m3";
   return calculate(typed);
 }
 
-fill::FittedFill fitted_fill(const Calculation& typed, std::size_t readings) {
-  std::vector<fill::Reading> log = log_of_200();
-  if (readings < log.size()) {
-    std::vector<fill::Reading> fewer;
-    for (std::size_t k = 0; k < readings; ++k) fewer.push_back(log[k * log.size() / readings]);
-    log = fewer;
-  }
+Calculation inclined_tank() { return typed_tank(shape_shallow_ends, "10", "30"); }
+Calculation horizontal_tank() { return typed_tank(shape_hemispherical_ends, "6", "0"); }
+
+// A fill of `typed` from `readings`, the first `count` of them spread over the fill, with `free`
+// dimensions freed, and its table.
+fill::FittedFill fitted_fill(const Calculation& typed, std::vector<fill::Reading> readings,
+                             std::size_t count, const char* free) {
+  std::vector<fill::Reading> fewer;
+  for (std::size_t k = 0; k < count; ++k) fewer.push_back(readings[k * readings.size() / count]);
   fill::FittedFill fitted = fill::fit_measured_fill(
-      log_of(log), {{"free", "diameter,length,angle"}, {"level_noise", "0.003"}}, typed,
-      std::nullopt, '.');
+      log_of(fewer), {{"free", free}, {"level_noise", "0.003"}}, typed, std::nullopt, '.');
   fitted.table = fill::table_of_fit(typed, fitted.fit, Spacing::optimal);
   return fitted;
 }
 
+// 25 readings of the horizontal tank, its true diameter 1 % over the typed one.
+std::vector<fill::Reading> horizontal_log() {
+  const exact::Tank shape{shape_hemispherical_ends, 2.02, 6, 0, 0, std::nullopt};
+  const testing::TrueFill truth =
+      testing::true_fill(shape, 1, 0.037, 0.02 * exact::full_volume(shape));
+  return testing::measured_fill(truth, testing::even_batches(truth, 25, 0.98), 0.003);
+}
+
 // What the GUM adds to a fit of 200 readings.
 void BM_gum_uncertainty(benchmark::State& state) {
-  const Calculation typed = typed_tank();
-  const fill::FittedFill fitted = fitted_fill(typed, 200);
+  const Calculation typed = inclined_tank();
+  const fill::FittedFill fitted = fitted_fill(typed, log_of_200(), 200, "diameter,length,angle");
   const analysis::VolumeCurve curve = fill::curve_of_fit(typed, fitted.fit);
   for (auto _ : state)
     benchmark::DoNotOptimize(
@@ -91,17 +102,26 @@ void BM_gum_uncertainty(benchmark::State& state) {
 }
 BENCHMARK(BM_gum_uncertainty)->Unit(benchmark::kMillisecond);
 
-// 10,000 draws of a fill of 25 readings, on every core.
+// 10,000 draws of a fill of 25 readings, on every core: the horizontal tank with its diameter
+// freed (0), and the inclined one, whose volumes take numeric integrals, with three dimensions (1).
 void BM_monte_carlo_uncertainty(benchmark::State& state) {
-  const Calculation typed = typed_tank();
-  const fill::FittedFill fitted = fitted_fill(typed, 25);
+  const bool inclined = state.range(0) == 1;
+  const Calculation typed = inclined ? inclined_tank() : horizontal_tank();
+  const fill::FittedFill fitted =
+      inclined ? fitted_fill(typed, log_of_200(), 25, "diameter,length,angle")
+               : fitted_fill(typed, horizontal_log(), 25, "diameter");
   const fill::TableUncertainty gum = fill::table_uncertainty(
       fitted.corrected, fitted.fit, 0.003, fill::curve_of_fit(typed, fitted.fit), fitted.table, {});
   for (auto _ : state)
     benchmark::DoNotOptimize(fill::monte_carlo_uncertainty(
         typed, std::nullopt, fitted, gum, fill::default_trials, fill::default_seed, '.'));
 }
-BENCHMARK(BM_monte_carlo_uncertainty)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_monte_carlo_uncertainty)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_plan_fill(benchmark::State& state) {
   for (auto _ : state)

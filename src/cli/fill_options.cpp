@@ -211,13 +211,41 @@ void print_uncertainty(const fill::UncertaintyTexts& lines, const std::string& f
   for (const std::string& sentence : lines.sentences) std::cout << ' ' << sentence << '\n';
 }
 
-void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& typed,
+// A plan's target uncertainty (% of span), the fewest readings that keep it (none where even
+// the most a plan takes do not), and the uncertainty of the plan's own readings.
+struct PlanTarget {
+  double pct = 0;
+  std::optional<int> readings;
+  std::optional<double> planned_pct;  // none where the plan's readings are too few to fit
+};
+
+std::string target_sentence(const PlanTarget& target, std::size_t steps) {
+  const std::string within = "A table within " + fill::number_text(target.pct, '.') +
+                             " % of span (k = 2) for these settings needs ";
+  return (target.readings ? within + std::to_string(*target.readings) + " readings"
+                          : within + "more than " + std::to_string(fill::max_planned_steps) +
+                                " readings") +
+         "; these " + std::to_string(steps) +
+         (target.planned_pct ? " give " + fixed_text(*target.planned_pct) + " % of span."
+                             : " are too few for the fit.");
+}
+
+void print_plan(const std::vector<fill::PlannedStep>& steps,
+                const std::optional<PlanTarget>& target, const TankTexts& typed,
                 const std::string& format) {
   if (format == "json") {
     nlohmann::ordered_json out;
     out["steps"] = nlohmann::json::array();
     for (const fill::PlannedStep& step : steps)
       out["steps"].push_back({{"volume", step.volume}, {"level", step.level}});
+    if (target) {
+      out["target_uncertainty_pct"] = target->pct;
+      out["readings_for_target"] = target->readings ? nlohmann::ordered_json(*target->readings)
+                                                    : nlohmann::ordered_json(nullptr);
+      out["planned_uncertainty_pct"] = target->planned_pct
+                                           ? nlohmann::ordered_json(*target->planned_pct)
+                                           : nlohmann::ordered_json(nullptr);
+    }
     std::cout << out.dump() << '\n';
     return;
   }
@@ -226,10 +254,14 @@ void print_plan(const std::vector<fill::PlannedStep>& steps, const TankTexts& ty
   for (std::size_t i = 0; i < steps.size(); ++i)
     lines.push_back(
         {std::to_string(i + 1), fixed_text(steps[i].volume), fixed_text(steps[i].level)});
-  if (format == "csv") return print_csv(lines);
+  if (format == "csv") {
+    if (target) lines.push_back({target_sentence(*target, steps.size())});
+    return print_csv(lines);
+  }
   std::cout << " Fill plan: read the level when the tank holds each volume\n\n";
   const std::size_t widths[] = {8, 17, 17};
   print_grid(lines, widths);
+  if (target) std::cout << "\n " << target_sentence(*target, steps.size()) << '\n';
 }
 
 }  // namespace
@@ -245,8 +277,7 @@ void FillOptions::add_to(CLI::App& app) {
   for (std::size_t i = 0; i < settings.size(); ++i) {
     const fill::SettingDescription& setting = fill::setting_descriptions[i];
     app.add_option(setting.option, settings[i], setting_help(setting))
-        ->type_name(setting.type_name)
-        ->needs(fill);
+        ->type_name(setting.type_name);
   }
   app.add_option("--uncertainty", uncertainty,
                  "how the table's uncertainty is propagated: gum (linearly through the fit, "
@@ -266,6 +297,20 @@ void FillOptions::add_to(CLI::App& app) {
                               "readings (3 to 200), and the level each should give")
                    ->type_name("K");
   plan->excludes(fill);
+  app.add_option("--target-uncertainty", target_uncertainty,
+                 "with --plan-fill, the largest expanded uncertainty (k = 2) the table should "
+                 "keep, % of span: how many readings reach it for the nominal tank and the fill "
+                 "settings given")
+      ->type_name("PCT")
+      ->check(CLI::PositiveNumber)
+      ->needs(plan);
+  // The fill's settings go with a fit, and with a plan whose uncertainty they set.
+  app.parse_complete_callback([&app, fill, plan] {
+    if (fill->count() || plan->count()) return;
+    for (const fill::SettingDescription& setting : fill::setting_descriptions)
+      if (app.get_option(setting.option)->count())
+        throw CLI::RequiresError(setting.option, "--fill or --plan-fill");
+  });
   for (const char* other : {"--check", "--model"}) fill->excludes(app.get_option(other));
   for (const char* other : {"--check", "--model", "--spacing", "--chart", "--level-for"})
     plan->excludes(app.get_option(other));
@@ -277,7 +322,18 @@ bool print_fill(const FillOptions& options, const TrueTankOptions& true_tank, co
   const std::string shape = shapes[nominal.tank.tank_shape].item;
   try {
     if (options.plan_steps) {
-      print_plan(fill::plan_fill(analysis::true_tank(nominal, ends), *options.plan_steps),
+      std::optional<PlanTarget> target;
+      if (options.target_uncertainty) {
+        const fill::SettingTexts texts = setting_texts(options, {});
+        const Spacing spacing = *choice_of_word(spacing_choices, true_tank.spacing);
+        const char separator = format_settings().decimal_separator;
+        target = PlanTarget{*options.target_uncertainty,
+                            fill::readings_for_uncertainty(nominal, ends, texts, spacing,
+                                                           *options.target_uncertainty, separator),
+                            fill::planned_uncertainty_pct(nominal, ends, texts, spacing,
+                                                          *options.plan_steps, separator)};
+      }
+      print_plan(fill::plan_fill(analysis::true_tank(nominal, ends), *options.plan_steps), target,
                  nominal.typed, format);
       return true;
     }

@@ -23,6 +23,8 @@ struct FillOptions {
   std::string uncertainty = "gum";
   int trials = fill::default_trials;
   std::optional<int> plan_steps;
+  // With plan_steps: the largest U (% of span, k = 2) the table of the planned fill should keep.
+  std::optional<double> target_uncertainty;
 
   // Adds the options to `app`, with their help and the options each cannot go with.
   void add_to(CLI::App& app);

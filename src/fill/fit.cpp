@@ -92,12 +92,12 @@ std::pair<double, double> spread(const std::vector<FittedRow>& rows, double Fitt
 }  // namespace
 
 Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> readings,
-             const FitSettings& settings) {
+             const FitSettings& settings, std::span<const double> start) {
   if (!(settings.level_noise > 0)) throw FitError("The level noise must be greater than 0.");
   std::vector<std::size_t> indices;
   const std::vector<Reading> fitted = readings_to_fit(nominal, readings, indices);
   detail::FitAndCurve curve = settings.mode == FitMode::geometry
-                                  ? detail::geometry_fit(nominal, fitted, settings)
+                                  ? detail::geometry_fit(nominal, fitted, settings, start)
                                   : detail::monotone_fit(nominal, fitted);
   if (curve.sensitivity) {
     curve.sensitivity->rows = std::move(indices);

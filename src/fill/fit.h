@@ -150,7 +150,10 @@ struct Fit {
 // the readings determine, a dimension can_free refuses and a fit that does not converge;
 // a level to fit outside the calculated tank (the instrument's zero at its datum) is the log's
 // fault (FillLogError of fill/fill_log.h, at its cell).
+// `start` is where the geometry fit's solver starts (FitSensitivity::unknowns of a fit of nearly
+// the same readings) instead of its scan of the offsets: a Monte Carlo draw starts from the fit
+// of what was logged. Empty: the scan.
 Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> readings,
-             const FitSettings& settings);
+             const FitSettings& settings, std::span<const double> start = {});
 
 }  // namespace fillmap::fill

@@ -23,7 +23,7 @@ struct FitAndCurve {
 };
 
 FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
-                         const FitSettings& settings);
+                         const FitSettings& settings, std::span<const double> start);
 FitAndCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted);
 
 // A volume residual as a level: divided by the curve's slope, which is taken as at least

@@ -4,6 +4,7 @@
 
 #include "analysis/true_tank.h"
 #include "fill/monte_carlo.h"
+#include "fill/planner.h"
 
 namespace fillmap::fill {
 
@@ -33,6 +34,54 @@ std::optional<TableUncertainty> uncertainty_of(const Calculation& nominal,
   TableUncertainty& chosen = drawn ? draws : gum;
   chosen.disagreement = largest_disagreement(gum, draws);
   return chosen;
+}
+
+std::optional<double> planned_uncertainty_pct(const Calculation& nominal,
+                                              const std::optional<Ends>& ends,
+                                              const SettingTexts& texts, Spacing spacing, int steps,
+                                              char decimal_separator) {
+  const std::vector<PlannedStep> plan = plan_fill(analysis::true_tank(nominal, ends), steps);
+  // Counted from the first reading, as a log counts: the liquid below it is the heel.
+  FillLog log{{"level", "volume"}, {}, false};
+  for (const PlannedStep& step : plan)
+    log.rows.push_back(
+        {number_text(step.level, '.'), number_text(step.volume - plan.front().volume, '.')});
+  FittedFill fitted;
+  try {
+    fitted = fit_measured_fill(log, texts, nominal, ends, decimal_separator);
+  } catch (const FitError&) {
+    return std::nullopt;
+  } catch (const FillLogError&) {
+    return std::nullopt;  // fewer readings than any fit takes
+  }
+  fitted.table = table_of_fit(nominal, fitted.fit, spacing);
+  if (!fitted.fit.sensitivity) throw FitError("Only the geometry fit's table has an uncertainty.");
+  return table_uncertainty(fitted.corrected, fitted.fit, fitted.settings.fit.level_noise,
+                           curve_of_fit(nominal, fitted.fit), fitted.table,
+                           fitted.settings.uncertainty)
+      .largest_pct;
+}
+
+std::optional<int> readings_for_uncertainty(const Calculation& nominal,
+                                            const std::optional<Ends>& ends,
+                                            const SettingTexts& texts, Spacing spacing,
+                                            double target_pct, char decimal_separator) {
+  const auto within = [&](int steps) {
+    const std::optional<double> pct =
+        planned_uncertainty_pct(nominal, ends, texts, spacing, steps, decimal_separator);
+    return pct && *pct <= target_pct;
+  };
+  // More readings pin the tank down more closely: halving finds the fewest.
+  int low = min_planned_steps, high = max_planned_steps;
+  if (!within(high)) return std::nullopt;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (within(middle))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return high;
 }
 
 FittedTable table_of_fit(const Calculation& nominal, const Fit& fit, Spacing spacing) {

@@ -280,7 +280,7 @@ std::string not_converged(const Solution& solution) {
 }  // namespace
 
 FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
-                         const FitSettings& settings) {
+                         const FitSettings& settings, std::span<const double> start) {
   const std::vector<Dimension> free = free_dimensions(nominal, settings.free);
   const std::size_t unknowns = first_dimension + free.size();
   if (fitted.size() <= unknowns)
@@ -288,7 +288,9 @@ FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
                    std::to_string(unknowns + 1) + " readings; the log has " +
                    std::to_string(fitted.size()) + " to fit.");
   GeometryModel model(nominal, free, fitted, settings.level_noise);
-  const Solution solution = solve(model.problem(), model.start());
+  const Solution solution = solve(
+      model.problem(),
+      start.size() == unknowns ? std::vector<double>(start.begin(), start.end()) : model.start());
   if (!solution.converged()) throw FitError(not_converged(solution));
 
   const exact::Tank tank = model.tank(solution.x);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/true_tank.h"
+#include "fill/fit_sensitivity.h"
 
 namespace fillmap::fill {
 
@@ -54,6 +55,8 @@ TableUncertainty monte_carlo_uncertainty(const Calculation& nominal,
   for (const TableRow& row : fitted.table.table.rows)
     levels.push_back(curve.h1 + (curve.h2 - curve.h1) * row.input);
   const std::size_t rows = levels.size(), parameters = fitted.fit.parameters.size();
+  const std::vector<double> start =
+      fitted.fit.sensitivity ? fitted.fit.sensitivity->unknowns : std::vector<double>();
   // ZERO, SPAN, the rows' Outputs and Volumes, the middles' Outputs, the parameters.
   const std::size_t count = 2 + 2 * rows + (rows ? rows - 1 : 0) + parameters;
 
@@ -65,7 +68,7 @@ TableUncertainty monte_carlo_uncertainty(const Calculation& nominal,
         const CorrectedLog drawn =
             corrected(log, settings.corrections, decimal_separator,
                       draw(log.rows.size(), settings.uncertainty, gum.level, seed, trial));
-        const Fit fit = fit_fill(tank, drawn.readings, settings.fit);
+        const Fit fit = fit_fill(tank, drawn.readings, settings.fit, start);
         const double zero = fit.volume_at(curve.h1), span = fit.volume_at(curve.h2) - zero;
         values.all = {zero, span};
         std::vector<double> outputs;
