@@ -122,7 +122,7 @@ class FillReportParts {
   // A heading, with a line of text under it when `line` is given.
   const ReportBand* heading(const QString& text, const QString& line = {});
   // A heading, when there is one, over the lines, a line each; a line longer than the band's
-  // width runs on rather than over the next.
+  // width goes on on the lines below it.
   void add_lines(const QString& heading_text, const QStringList& lines);
   // The rows of cells under the titles of the first, in columns `width` wide from the left (the
   // first `first_width` wide, when given), below a heading when there is one.
@@ -201,11 +201,13 @@ const ReportBand* FillReportParts::heading(const QString& text, const QString& l
 }
 
 void FillReportParts::add_lines(const QString& heading_text, const QStringList& lines) {
+  QStringList wrapped;
+  for (const QString& text : lines) wrapped << wrapped_lines(text, base_font(), band_width);
   ReportBand* line = band(line_height);
   line->elements = {add<ReportColumn>(
-      lines, in_box(0, 0, band_width, line_height, Qt::AlignLeft, false), base_font())};
+      wrapped, in_box(0, 0, band_width, line_height, Qt::AlignLeft, false), base_font())};
   sections_.push_back({heading_text.isEmpty() ? nullptr : heading(heading_text), nullptr, line,
-                       nullptr, nullptr, static_cast<int>(lines.size())});
+                       nullptr, nullptr, static_cast<int>(wrapped.size())});
 }
 
 void FillReportParts::add_table(const QString& heading_text, const std::vector<TextRow>& rows,
