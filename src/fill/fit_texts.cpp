@@ -99,9 +99,13 @@ FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
 
 namespace {
 
-// An uncertainty to two significant digits, as uncertainties are stated.
-std::string uncertainty_figure(double value) {
+// An uncertainty to two significant digits, as uncertainties are stated. The table's are worked
+// out to about six digits of `largest`, the largest of their kind (by the central differences of
+// volume_gradient): one below a millionth of it, such as the U of the span of a tank whose
+// dimensions are not freed, is the arithmetic's rounding and is told as 0.
+std::string uncertainty_figure(double value, double largest = 0) {
   if (!(value > 0)) return number_text(value, '.', 0);
+  if (value < 1e-6 * largest) return "0";
   // Rounded first, so that 0.000999 is told as 0.0010.
   char digits[32];
   const char* const end =
@@ -133,16 +137,21 @@ UncertaintyTexts uncertainty_texts(const TableUncertainty& uncertainty, const Fi
   texts.title = "Expanded uncertainty (k = " + k + ")" +
                 (drawn ? ", by " + trials + " Monte Carlo draws" : std::string());
   const std::string volume_unit = ' ' + typed.volume;
-  texts.zero = {"U of Zero", uncertainty_figure(uncertainty.zero) + volume_unit};
-  texts.span = {"U of Span", uncertainty_figure(uncertainty.span) + volume_unit};
+  TableUncertainty::Row largest;
+  for (const TableUncertainty::Row& u : uncertainty.rows)
+    largest = {std::max(largest.output, u.output), std::max(largest.volume, u.volume),
+               std::max(largest.volume_pct, u.volume_pct)};
+  texts.zero = {"U of Zero", uncertainty_figure(uncertainty.zero, largest.volume) + volume_unit};
+  texts.span = {"U of Span", uncertainty_figure(uncertainty.span, largest.volume) + volume_unit};
   texts.rows.push_back({"Point", "Output (norm)", "U (norm)",
                         title_with_unit(volume_column, typed.volume), "U (" + typed.volume + ')',
                         "U (% of span)"});
   for (std::size_t i = 0; i < uncertainty.rows.size(); ++i) {
     const TableRow& row = table.table.rows[i];
     const TableUncertainty::Row& u = uncertainty.rows[i];
-    texts.rows.push_back({row.texts[0], row.texts[2], uncertainty_figure(u.output), row.texts[4],
-                          uncertainty_figure(u.volume), uncertainty_figure(u.volume_pct)});
+    texts.rows.push_back({row.texts[0], row.texts[2], uncertainty_figure(u.output, largest.output),
+                          row.texts[4], uncertainty_figure(u.volume, largest.volume),
+                          uncertainty_figure(u.volume_pct, largest.volume_pct)});
   }
   texts.budget.push_back({"Input", "Standard uncertainty", "Share (%)"});
   for (const BudgetLine& line : uncertainty.budget)
@@ -163,6 +172,8 @@ UncertaintyTexts uncertainty_texts(const TableUncertainty& uncertainty, const Fi
                 level_text(uncertainty.level, unit) + ", larger than the level noise."
           : "The level's standard uncertainty is the level noise, " +
                 level_text(uncertainty.level, unit) + '.'};
+  // The window's figures are the GUM's alone: no draws, no check to tell of.
+  if (uncertainty.trials == 0) return texts;
   const std::string check = drawn ? std::string("The GUM's linear propagation")
                                   : "A check by " + trials + " Monte Carlo draws";
   const std::string by = number_text(uncertainty.disagreement * 100, '.', 1) + " % of U";

@@ -40,8 +40,8 @@ struct FitTexts {
 
 // The uncertainty of the fitted table in words and cells: its title, ZERO's and SPAN's, each
 // row's and the budget under their titles, and its sentences: how far the table's lines and the
-// fitted tank may be from the tank, what the coverage factor means, and which uncertainty of the
-// level was used.
+// fitted tank may be from the tank, what the coverage factor means, which uncertainty of the
+// level was used and, where Monte Carlo draws were made (trials), how they agree with the GUM.
 struct UncertaintyTexts {
   std::string title;  // "Expanded uncertainty (k = 2)"
   LabelledValue zero;

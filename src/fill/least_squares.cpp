@@ -71,7 +71,7 @@ struct DeterminedColumns {
   std::vector<std::size_t> unknowns;  // in the order of `scale` and the QR's columns
   Eigen::VectorXd scale;              // each column's 1 / length
   Eigen::ColPivHouseholderQR<Matrix> qr;
-  Eigen::Index rank() const { return qr.rank(); }
+  Eigen::Index rank() const { return unknowns.empty() ? 0 : qr.rank(); }
 };
 
 DeterminedColumns determined_columns(const Matrix& matrix, std::vector<std::size_t> unknowns,
@@ -80,6 +80,8 @@ DeterminedColumns determined_columns(const Matrix& matrix, std::vector<std::size
     return !(matrix.col(static_cast<Eigen::Index>(j)).norm() > 0);
   });
   DeterminedColumns determined{unknowns, {}, {}};
+  // Every unknown at a bound, or none that moves a residual: no column to factor, none determined.
+  if (unknowns.empty()) return determined;
   Matrix scaled = columns_of(matrix, unknowns);
   determined.scale = scaled.colwise().norm().cwiseInverse().transpose();
   scaled = scaled * determined.scale.asDiagonal();

@@ -18,7 +18,8 @@ enum class FillSetting {
   reference_temperature,
   liquid,
   shell_expansion,
-  // The standard uncertainties of what the fill is made of.
+  // The standard uncertainties of what the fill is made of. The page has no letter left for
+  // them: Tab reaches them from the button that unfolds them.
   meter_uncertainty,
   meter_factor_uncertainty,
   meter_temperature_uncertainty,
@@ -83,29 +84,29 @@ inline constexpr std::array<SettingDescription, 12> setting_descriptions = {{
      SettingUnit::per_kelvin, nullptr, 12e-6, 0, 0.001,
      "the shell's linear expansion, carbon steel's unless given", "ALPHA"},
     {FillSetting::meter_uncertainty, "meter_uncertainty", "--meter-uncertainty",
-     "Meter, each batch", 'e', SettingUnit::percent, nullptr, 0.1, 0, 10,
+     "Meter, each batch", 0, SettingUnit::percent, nullptr, 0.1, 0, 10,
      "the meter's standard uncertainty of each batch, independent from batch to batch, 0 to "
      "leave it out",
      "PCT"},
     {FillSetting::meter_factor_uncertainty, "meter_factor_uncertainty",
-     "--meter-factor-uncertainty", "Meter factor", 'o', SettingUnit::percent, nullptr, 0.05, 0, 10,
+     "--meter-factor-uncertainty", "Meter factor", 0, SettingUnit::percent, nullptr, 0.05, 0, 10,
      "the standard uncertainty of the meter factor, the same for every batch, 0 to leave it out",
      "PCT"},
     {FillSetting::meter_temperature_uncertainty, "meter_temperature_uncertainty",
-     "--meter-temperature-uncertainty", "Meter's temperature", 'p', SettingUnit::kelvin, nullptr,
-     0.2, 0, 10,
+     "--meter-temperature-uncertainty", "Meter's temperature", 0, SettingUnit::kelvin, nullptr, 0.2,
+     0, 10,
      "the standard uncertainty of the meter's thermometer, the same for every batch, 0 to leave "
      "it out",
      "K"},
     {FillSetting::tank_temperature_uncertainty, "tank_temperature_uncertainty",
-     "--tank-temperature-uncertainty", "Tank's temperature", 'k', SettingUnit::kelvin, nullptr, 0.5,
+     "--tank-temperature-uncertainty", "Tank's temperature", 0, SettingUnit::kelvin, nullptr, 0.5,
      0, 10,
      "the standard uncertainty of the tank's temperature, the same for every reading, 0 to leave "
      "it out",
      "K"},
     {FillSetting::shell_expansion_uncertainty, "shell_expansion_uncertainty",
-     "--shell-expansion-uncertainty", "Shell expansion", 'x', SettingUnit::per_kelvin, nullptr,
-     1e-6, 0, 1e-4, "the standard uncertainty of the shell's linear expansion, 0 to leave it out",
+     "--shell-expansion-uncertainty", "Shell expansion", 0, SettingUnit::per_kelvin, nullptr, 1e-6,
+     0, 1e-4, "the standard uncertainty of the shell's linear expansion, 0 to leave it out",
      "ALPHA"},
 }};
 

@@ -34,15 +34,19 @@ constexpr qreal band_width = 184.6;
 constexpr qreal heading_height = 10.58;
 constexpr qreal line_height = 5.29;
 constexpr qreal column_header_height = 13.23;
+// The tables of the parameters and of the budget: their labels' column takes what three columns
+// of figures leave of the band.
+constexpr qreal figure_width = 36;
+constexpr qreal label_width = band_width - 3 * figure_width;
 
 // The residual chart: the readings' residuals in level (millimetres or inches) against their
-// levels (size units), those left out of the fit hollow, over the shaded band of the level noise
+// levels (size units), those left out of the fit hollow, over the shaded band (residual_band)
 // around none and the line of none, across round ticks over the levels read. Its points' and
 // lines' sizes are in millimetres.
 struct ResidualChart {
   PlotContent plot;
-  double noise = 0;
-  QString unit;  // of the residuals and the noise
+  ResidualBand band;  // its half width in the residuals' unit
+  QString unit;       // of the residuals and the band
 };
 
 ResidualChart residual_chart(const FillReportContent& content) {
@@ -60,16 +64,17 @@ ResidualChart residual_chart(const FillReportContent& content) {
   const AxisTicks levels = round_ticks(left, right);
   const double low = levels.first, high = levels.last;
   ResidualChart chart;
-  chart.noise = content.settings.fit.level_noise * unit.per_size_unit;
+  chart.band = residual_band(content.settings.fit.level_noise, content.uncertainty);
+  chart.band.half_width *= unit.per_size_unit;
   chart.unit = QLatin1String(unit.name);
-  const double noise = chart.noise;
+  const double band = chart.band.half_width;
   using Kind = PlotSeries::Kind;
   // A see-through grey, so that the grid shows through the band.
-  chart.plot.series = {{"level noise",
+  chart.plot.series = {{chart.band.name,
                         Kind::area,
                         QColor(0, 0, 0, 36),
                         0,
-                        {{low, -noise}, {high, -noise}, {high, noise}, {low, noise}}},
+                        {{low, -band}, {high, -band}, {high, band}, {low, band}}},
                        {"no residual", Kind::line, Qt::black, 0.25, {{low, 0}, {high, 0}}},
                        {"readings", Kind::points, Qt::black, 1.8, fitted},
                        {"left out", Kind::rings, Qt::black, 1.8, excluded}};
@@ -122,7 +127,7 @@ class FillReportParts {
   // A heading, with a line of text under it when `line` is given.
   const ReportBand* heading(const QString& text, const QString& line = {});
   // A heading, when there is one, over the lines, a line each; a line longer than the band's
-  // width runs on rather than over the next.
+  // width goes on on the lines below it.
   void add_lines(const QString& heading_text, const QStringList& lines);
   // The rows of cells under the titles of the first, in columns `width` wide from the left (the
   // first `first_width` wide, when given), below a heading when there is one.
@@ -130,6 +135,7 @@ class FillReportParts {
                  std::optional<qreal> first_width = {});
   void add_chart(const FillReportContent& content);
   void add_fitted_table(const FillReportContent& content, const std::string& interpolation_error);
+  void add_uncertainty(const fill::UncertaintyTexts& texts);
   void add_signatures();
 
   TMyDataSet table_store_;
@@ -182,13 +188,13 @@ FillReportParts::FillReportParts(const FillReportContent& content) {
   QStringList fit_lines{line_of(texts.rms), line_of(texts.largest)};
   if (!texts.verdict.empty()) fit_lines.append(qtext(texts.verdict));
   add_lines(qtext(texts.title), fit_lines);
-  // The parameters' labels take what the figures leave of the band.
-  constexpr qreal figure_width = 36;
-  if (!texts.parameters.empty())
-    add_table({}, texts.parameters, figure_width, band_width - 3 * figure_width);
+  if (!texts.parameters.empty()) add_table({}, texts.parameters, figure_width, label_width);
 
   add_chart(content);
   add_fitted_table(content, texts.interpolation_error);
+  if (content.uncertainty)
+    add_uncertainty(
+        fill::uncertainty_texts(*content.uncertainty, content.table, content.table.table.typed));
   add_signatures();
 }
 
@@ -201,11 +207,13 @@ const ReportBand* FillReportParts::heading(const QString& text, const QString& l
 }
 
 void FillReportParts::add_lines(const QString& heading_text, const QStringList& lines) {
+  QStringList wrapped;
+  for (const QString& text : lines) wrapped << wrapped_lines(text, base_font(), band_width);
   ReportBand* line = band(line_height);
   line->elements = {add<ReportColumn>(
-      lines, in_box(0, 0, band_width, line_height, Qt::AlignLeft, false), base_font())};
+      wrapped, in_box(0, 0, band_width, line_height, Qt::AlignLeft, false), base_font())};
   sections_.push_back({heading_text.isEmpty() ? nullptr : heading(heading_text), nullptr, line,
-                       nullptr, nullptr, static_cast<int>(lines.size())});
+                       nullptr, nullptr, static_cast<int>(wrapped.size())});
 }
 
 void FillReportParts::add_table(const QString& heading_text, const std::vector<TextRow>& rows,
@@ -239,10 +247,12 @@ void FillReportParts::add_chart(const FillReportContent& content) {
           [plot = chart.plot](QPainter& painter, const QRectF& box, qreal dots_per_mm) {
             paint_residual_chart(painter, box, dots_per_mm, plot);
           }),
-      add<ReportLabel>(QStringLiteral("Hollow: readings left out of the fit. Shaded: the level "
-                                      "noise, %1 %2 either side of no residual.")
-                           .arg(qtext(FloatToStrF(chart.noise, shown_digits, 1)), chart.unit),
-                       at_left(89, 4.50), base_font())};
+      add<ReportLabel>(
+          QStringLiteral("Hollow: readings left out of the fit. Shaded: %1, %2 %3 "
+                         "either side of no residual.")
+              .arg(chart.band.name, qtext(FloatToStrF(chart.band.half_width, shown_digits, 1)),
+                   chart.unit),
+          at_left(89, 4.50), base_font())};
   sections_.push_back({picture});
 }
 
@@ -254,6 +264,15 @@ void FillReportParts::add_fitted_table(const FillReportContent& content,
   sections_.push_back({heading("The fitted tank's table", qtext(interpolation_error)),
                        &table_report_.ColumnHeaderBand1, &table_report_.DetailBand1,
                        &table_report_.SummaryBand1, &table_store_, 0, true});
+}
+
+// Under the heading what the figures mean, ZERO's and SPAN's U, then each row's U beside its
+// Output and Volume in a table of its own, and the budget.
+void FillReportParts::add_uncertainty(const fill::UncertaintyTexts& texts) {
+  add_lines(qtext(texts.title), texts_of(texts.sentences)
+                                    << line_of(texts.zero) << line_of(texts.span));
+  add_table({}, texts.rows, band_width / static_cast<qreal>(texts.rows[0].size()));
+  add_table("Uncertainty budget of the least certain row", texts.budget, figure_width, label_width);
 }
 
 // Lines to sign on beneath the report's last table, each with what the signature stands for.
@@ -286,6 +305,14 @@ class FillReport final : private FillReportParts, public Report {
 };
 
 }  // namespace
+
+ResidualBand residual_band(double level_noise,
+                           const std::optional<fill::TableUncertainty>& uncertainty) {
+  if (!uncertainty) return {level_noise, QStringLiteral("level noise")};
+  const QString k = qtext(fill::number_text(fill::coverage_factor, '.'));
+  return {fill::coverage_factor * uncertainty->level,
+          QStringLiteral("\u00b1%1u of the level").arg(k)};
+}
 
 std::unique_ptr<Report> fill_report(const FillReportContent& content) {
   return std::make_unique<FillReport>(content);

@@ -5,16 +5,19 @@
 // and the fitted table's ZERO and SPAN, the calibration's details typed, the settings of the fit
 // and the corrections applied, the log as measured with each reading's corrected volume and
 // residual, the fit and its parameters, the residual chart, the fitted table and its
-// interpolation error, all in the words fillmap-table prints for a fit; and on the last page,
-// lines to sign on.
+// interpolation error, the table's expanded uncertainty with its budget, all in the words
+// fillmap-table prints for a fit; and on the last page, lines to sign on.
 
+#include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fill/fill_record.h"
 #include "fill/fit.h"
 #include "fill/fitted_table.h"
+#include "fill/uncertainty.h"
 #include "report/print_report.h"
 
 namespace fillmap {
@@ -32,7 +35,19 @@ struct FillReportContent {
   // The fitted tank's table; its tank as typed gives the units.
   fill::FittedTable table;
   fill::DetailTexts details;
+  // The table's uncertainty; none for the monotone fit.
+  std::optional<fill::TableUncertainty> uncertainty;
 };
+
+// The band the residual charts shade either side of no residual: where the table's uncertainty
+// is known, the expanded uncertainty of the level the fit used, else the level noise. Its half
+// width in size units, and its name.
+struct ResidualBand {
+  double half_width;
+  QString name;
+};
+ResidualBand residual_band(double level_noise,
+                           const std::optional<fill::TableUncertainty>& uncertainty);
 
 // The report of `content`, for dialogs().preview, the printer and a PDF file. It keeps what it
 // shows: `content` may go once it is made.

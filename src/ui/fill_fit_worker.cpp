@@ -46,6 +46,11 @@ FitOutcome fit_on_worker(unsigned generation, const FitTask& task) {
     auto fitted = std::make_shared<fill::FittedFill>(fill::fit_measured_fill(
         task.read_rows, task.settings, task.nominal, task.ends, task.separator));
     fitted->table = fill::table_of_fit(task.nominal, fitted->fit, task.spacing);
+    if (fitted->fit.sensitivity)
+      outcome.uncertainty =
+          fill::table_uncertainty(fitted->corrected, fitted->fit, fitted->settings.fit.level_noise,
+                                  fill::curve_of_fit(task.nominal, fitted->fit), fitted->table,
+                                  fitted->settings.uncertainty);
     outcome.fitted = std::move(fitted);
   } catch (const fill::FillLogError& fault) {
     outcome.log_fault = qtext(fault.what());

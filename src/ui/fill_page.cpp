@@ -214,7 +214,7 @@ void FillPage::show_outcome(const FitOutcome& outcome) {
                        .arg(read + 1));
   show_next_reading();
   if (outcome.fitted) {
-    Results->show_fit(outcome.fitted, nominal_->typed, shape_);
+    Results->show_fit(outcome.fitted, outcome.uncertainty, nominal_->typed, shape_);
     mark_current_reading();
   } else {
     Results->clear(outcome.fit_fault.isEmpty() ? tr("No fit: the log is not ready.")
@@ -282,7 +282,8 @@ std::optional<FillReportContent> FillPage::report_content(const ReportWindowText
       fill::read_fill_settings(Settings->settings(), nominal_->typed.size, decimal_separator()),
       fitted->fit,
       fitted->table,
-      details()};
+      details(),
+      Results->uncertainty()};
 }
 
 void FillPage::import_log() {

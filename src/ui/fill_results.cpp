@@ -17,11 +17,49 @@
 #include "platform/conversions.h"
 #include "platform/extended.h"
 #include "platform/qt/qtext.h"
+#include "report/fill_report.h"
 #include "ui/page_parts.h"
 #include "ui/table_export.h"
 #include "widgets/plot_view.h"
 
 namespace fillmap {
+
+namespace {
+
+// Shows `rows` in `grid`, the first as the column titles with their units under them; the first
+// `words` columns hold words, the others figures, right-aligned so that their digits line up.
+void show_rows(QTableWidget* grid, const std::vector<TextRow>& rows, int words) {
+  grid->setRowCount(rows.empty() ? 0 : static_cast<int>(rows.size()) - 1);
+  grid->setColumnCount(rows.empty() ? 0 : static_cast<int>(rows[0].size()));
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+    for (int column = 0; column < grid->columnCount(); ++column) {
+      const std::string& text = rows[std::size_t(row)][std::size_t(column)];
+      if (row == 0) {
+        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(stacked_title(text)));
+        continue;
+      }
+      auto* cell = new QTableWidgetItem(qtext(text).trimmed());
+      if (column >= words) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      grid->setItem(row - 1, column, cell);
+    }
+}
+
+// The fitted table's rows under their titles; where its uncertainty is known, each row's U in the
+// volume unit after its Volume: a column more than the side has room for at the window's start
+// size would be one to scroll to.
+std::vector<TextRow> fitted_rows(const Calculation& table,
+                                 const std::optional<fill::UncertaintyTexts>& uncertainty) {
+  std::vector<TextRow> rows{table.columns};
+  for (const TableRow& row : table.rows) rows.push_back(row.texts);
+  // The column of UncertaintyTexts::rows that holds the U of the Volume.
+  constexpr std::size_t volume_u = 4;
+  if (uncertainty)
+    for (std::size_t row = 0; row < rows.size(); ++row)
+      rows[row].push_back(uncertainty->rows[row][volume_u]);
+  return rows;
+}
+
+}  // namespace
 
 // The results beneath the fit's state: the fit's figures and residuals on one tab, the fitted
 // tank's table on the other, so that each has the side's height at the window's start size.
@@ -68,9 +106,6 @@ FillResults::FillResults(QWidget* parent) : QWidget(parent) {
   ChartResiduals = new PlotView(fit);
   ChartResiduals->setObjectName(QStringLiteral("ChartResiduals"));
   ChartResiduals->setDecimalPoint(QChar::fromLatin1(format_settings().decimal_separator));
-  ChartResiduals->setAccessibleDescription(
-      tr("Each reading's residual in level against its level, the readings left out of the fit "
-         "as rings, over the band of the level noise."));
   ChartResiduals->setReadoutText([this](double level) { return readout_words(level); });
   // A click picks the reading the readout names there.
   connect(ChartResiduals, &PlotView::clicked, this, [this](QPointF at) {
@@ -91,14 +126,17 @@ FillResults::FillResults(QWidget* parent) : QWidget(parent) {
   points_label->setBuddy(PointsChoice);
   figures->addWidget(points_label);
   figures->addWidget(PointsChoice);
-  TextFittedZeroSpan = selectable_label(table, "TextFittedZeroSpan");
-  figures->addWidget(TextFittedZeroSpan, 1);
+  figures->addStretch();
   table_layout->addLayout(figures);
+  TextFittedZeroSpan = selectable_label(table, "TextFittedZeroSpan");
+  table_layout->addWidget(TextFittedZeroSpan);
   TextTableError = selectable_label(table, "TextTableError");
   table_layout->addWidget(TextTableError);
-  GridFitted = new QTableView(table);
+  GridFitted = new QTableWidget(table);
   GridFitted->setObjectName(QStringLiteral("GridFitted"));
-  show_table_grid(GridFitted, DataSourceFitted);
+  GridFitted->verticalHeader()->hide();
+  GridFitted->verticalHeader()->setDefaultSectionSize(GridFitted->fontMetrics().height() + 4);
+  GridFitted->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridFitted->setTabKeyNavigation(false);  // Tab goes on to Copy, not through every cell
   table_layout->addWidget(GridFitted, 1);
   auto* commands = new QHBoxLayout;
@@ -121,6 +159,7 @@ FillResults::FillResults(QWidget* parent) : QWidget(parent) {
 // taken for this one's.
 void FillResults::clear(const QString& state) {
   fitted_.reset();
+  uncertainty_.reset();
   TextFitState->setText(state);
   GridParameters->setRowCount(0);
   GridParameters->hide();
@@ -128,7 +167,7 @@ void FillResults::clear(const QString& state) {
   ChartResiduals->plot({}, {}, {}, false);
   TextFittedZeroSpan->clear();
   TextTableError->clear();
-  fill_store(TableFitted, {});
+  GridFitted->setRowCount(0);
   for (QWidget* command : {BtnReportFill, BtnCopyFitted, BtnSaveFitted}) command->setEnabled(false);
 }
 
@@ -142,9 +181,11 @@ void FillResults::fit_parameters_height() {
   GridParameters->setFixedHeight(height);
 }
 
-void FillResults::show_fit(std::shared_ptr<const fill::FittedFill> shown, const TankTexts& typed,
-                           const QString& shape) {
+void FillResults::show_fit(std::shared_ptr<const fill::FittedFill> shown,
+                           std::optional<fill::TableUncertainty> uncertainty,
+                           const TankTexts& typed, const QString& shape) {
   fitted_ = std::move(shown);
+  uncertainty_ = std::move(uncertainty);
   typed_ = typed;
   shape_ = shape;
   const fill::FittedFill& fitted = *fitted_;
@@ -155,40 +196,51 @@ void FillResults::show_fit(std::shared_ptr<const fill::FittedFill> shown, const 
                                                   : '\n' + qtext(fitted.fit.verdict)));
   for (QWidget* command : {BtnReportFill, BtnCopyFitted, BtnSaveFitted}) command->setEnabled(true);
   GridParameters->setVisible(!lines.parameters.empty());
-  GridParameters->setRowCount(lines.parameters.empty() ? 0 : int(lines.parameters.size()) - 1);
-  GridParameters->setColumnCount(4);
-  for (int row = 0; row < int(lines.parameters.size()); ++row)
-    for (int column = 0; column < 4; ++column) {
-      const QString cell = qtext(lines.parameters[std::size_t(row)][std::size_t(column)]);
-      if (row == 0)
-        GridParameters->setHorizontalHeaderItem(column, new QTableWidgetItem(cell));
-      else
-        GridParameters->setItem(row - 1, column, new QTableWidgetItem(cell.trimmed()));
-    }
-  GridParameters->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  show_rows(GridParameters, lines.parameters, 1);
+  if (!lines.parameters.empty())
+    GridParameters->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   fit_parameters_height();
   QStringList words;
   for (const auto& [label, value] : {lines.rms, lines.largest})
     words << qtext(label + ": " + value);
   for (const std::string& sentence : lines.corrections) words << qtext(sentence);
   TextResiduals->setText(words.join('\n'));
-  TextTableError->setText(qtext(lines.interpolation_error));
   draw_residuals(fitted);
+  show_fitted_table(fitted, lines.interpolation_error);
+}
 
+// The table with its rows' U, ZERO and SPAN each with its U, and how far the table's lines and
+// the fitted tank may be from the tank; without the uncertainty, how far the lines stray.
+void FillResults::show_fitted_table(const fill::FittedFill& fitted,
+                                    const std::string& interpolation_error) {
   const Calculation& table = fitted.table.table;
-  fill_store(TableFitted, table.rows);
-  for (int column = 0; column < static_cast<int>(table.columns.size()); ++column)
-    DataSourceFitted.setColumnTitle(column, stacked_title(table.columns[std::size_t(column)]));
+  std::optional<fill::UncertaintyTexts> uncertainty;
+  if (uncertainty_) uncertainty = fill::uncertainty_texts(*uncertainty_, fitted.table, typed_);
+  show_rows(GridFitted, fitted_rows(table, uncertainty), 0);
   GridFitted->resizeColumnsToContents();
-  TextFittedZeroSpan->setText(qtext(table.zero_caption() + "   " + table.span_caption()));
+  // ZERO and SPAN each with its U on a line of its own.
+  const auto with_u = [&](const std::string& caption, const fill::LabelledValue* u) {
+    return qtext(u ? caption + " \u00b1 " + u->value : caption);
+  };
+  TextFittedZeroSpan->setText(
+      with_u(table.zero_caption(), uncertainty ? &uncertainty->zero : nullptr) +
+      (uncertainty ? "\n" : "   ") +
+      with_u(table.span_caption(), uncertainty ? &uncertainty->span : nullptr));
+  TextTableError->setText(
+      qtext(uncertainty ? uncertainty->sentences.front() : interpolation_error));
 }
 
 // The residuals against the levels read, across the fitted tank from its bottom to its top,
-// over the band of the level noise.
+// over the band that tells how far the levels read may be off (residual_band).
 void FillResults::draw_residuals(const fill::FittedFill& fitted) {
   const fill::Fit& fit = fitted.fit;
   const fill::LevelUnit unit = fill::level_unit(typed_.size);
-  const double noise = fitted.settings.fit.level_noise * unit.per_size_unit;
+  const ResidualBand shaded = residual_band(fitted.settings.fit.level_noise, uncertainty_);
+  const double half = shaded.half_width * unit.per_size_unit;
+  ChartResiduals->setAccessibleDescription(
+      tr("Each reading's residual in level against its level, the readings left out of the fit "
+         "as rings, over the shaded band: %1.")
+          .arg(shaded.name));
   AxisRange levels{fit.table_bottom, fit.table_top};
   QList<QPointF> kept, excluded;
   for (const fill::FittedRow& row : fit.rows) {
@@ -200,11 +252,11 @@ void FillResults::draw_residuals(const fill::FittedFill& fitted) {
   const QColor readings = palette().color(QPalette::Text);
   using Kind = PlotSeries::Kind;
   ChartResiduals->plot(
-      {{tr("level noise"),
+      {{shaded.name,
         Kind::area,
         band,
         1,
-        {{levels.low, -noise}, {levels.high, -noise}, {levels.high, noise}, {levels.low, noise}}},
+        {{levels.low, -half}, {levels.high, -half}, {levels.high, half}, {levels.low, half}}},
        {tr("readings"), Kind::points, readings, 6, kept},
        {tr("left out"), Kind::rings, readings, 6, excluded}},
       qtext(level_title(typed_.size)), tr("Residual (%1)").arg(QString::fromLatin1(unit.name)),

@@ -1,7 +1,8 @@
 #pragma once
 // The Fill page's results: the fit's state above two tabs, the fit's parameters, residuals and
-// their chart on one, the fitted tank's table with its points' choice, Copy and Save on the
-// other. It shows a fit worked out elsewhere and keeps it for the report, the copy and the file.
+// their chart on one, the fitted tank's table with its points' choice, its uncertainty, Copy and
+// Save on the other. It shows a fit worked out elsewhere and keeps it for the report, the copy
+// and the file.
 
 #include <QWidget>
 #include <memory>
@@ -9,13 +10,11 @@
 
 #include "calibration/tank_texts.h"
 #include "fill/fitted_fill.h"
-#include "platform/qt/data_source.h"
-#include "store/my_dataset.h"
+#include "fill/uncertainty.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableView;
 class QTableWidget;
 
 namespace fillmap {
@@ -28,8 +27,10 @@ class FillResults : public QWidget {
  public:
   explicit FillResults(QWidget* parent = nullptr);
 
-  // A fitted fill of the tank as typed, whose shape names the table.
-  void show_fit(std::shared_ptr<const fill::FittedFill> shown, const TankTexts& typed,
+  // A fitted fill of the tank as typed, whose shape names the table, and its table's uncertainty
+  // (none for the monotone fit).
+  void show_fit(std::shared_ptr<const fill::FittedFill> shown,
+                std::optional<fill::TableUncertainty> uncertainty, const TankTexts& typed,
                 const QString& shape);
   // No fit, and why: the results of an earlier log are not left to be taken for this one's.
   void clear(const QString& state);
@@ -38,6 +39,7 @@ class FillResults : public QWidget {
 
   // The fit shown; none after clear().
   const std::shared_ptr<const fill::FittedFill>& fitted() const { return fitted_; }
+  const std::optional<fill::TableUncertainty>& uncertainty() const { return uncertainty_; }
   // The Inputs chosen for the fitted table.
   Spacing spacing() const;
   // Rings the reading of the log's row `row` on the residual chart; none rings none.
@@ -53,6 +55,7 @@ class FillResults : public QWidget {
  private:
   void fit_parameters_height();
   void draw_residuals(const fill::FittedFill& fitted);
+  void show_fitted_table(const fill::FittedFill& fitted, const std::string& interpolation_error);
   QPointF chart_point(const fill::FittedRow& row) const;
   QStringList readout_words(double level) const;
   // The reading whose level lies nearest `level`: the one the readout names there.
@@ -60,6 +63,7 @@ class FillResults : public QWidget {
   TableTexts fitted_table() const;
 
   std::shared_ptr<const fill::FittedFill> fitted_;
+  std::optional<fill::TableUncertainty> uncertainty_;
   TankTexts typed_;
   QString shape_;
 
@@ -71,11 +75,9 @@ class FillResults : public QWidget {
   QComboBox* PointsChoice = nullptr;
   QLabel* TextFittedZeroSpan = nullptr;
   QLabel* TextTableError = nullptr;
-  QTableView* GridFitted = nullptr;
+  QTableWidget* GridFitted = nullptr;
   QPushButton* BtnCopyFitted = nullptr;
   QPushButton* BtnSaveFitted = nullptr;
-  TMyDataSet TableFitted;
-  TDataSource DataSourceFitted{TableFitted};
 };
 
 }  // namespace fillmap

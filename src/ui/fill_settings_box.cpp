@@ -78,42 +78,48 @@ FillSettingsBox::FillSettingsBox(QWidget* parent) : QGroupBox(tr("Fit"), parent)
   }
   form->addRow(label_text(fill::setting_description(FillSetting::free), size_unit_), free);
 
-  // The two numbers most fills set share a row, which leaves the log's grid the height.
+  // The two numbers most fills set share a row, which leaves the log's grid the height. It spans
+  // the form, so that its long label does not widen the column of the short ones above it: the
+  // side is then as narrow as the Free boxes, and the results beside it have the room.
   auto* numbers = new QHBoxLayout;
-  numbers->addWidget(add_field(FillSetting::level_noise));
-  QLineEdit* meter_factor = add_field(FillSetting::meter_factor);
-  numbers->addWidget(field(FillSetting::meter_factor).label);
-  numbers->addWidget(meter_factor);
-  form->addRow(field(FillSetting::level_noise).label, numbers);
-
-  // The corrections are needed for few fills: folded away until asked for.
-  auto* corrections = new QToolButton(this);
-  corrections->setObjectName(QStringLiteral("BtnCorrections"));
-  corrections->setText(tr("Corrections"));
-  corrections->setCheckable(true);
-  corrections->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  corrections->setArrowType(Qt::RightArrow);
-  corrections->setAutoRaise(true);
-  form->addRow(corrections);
-  auto* folded = new QWidget(this);
-  folded->setObjectName(QStringLiteral("PanelCorrections"));
-  auto* folded_form = new QFormLayout(folded);
-  folded_form->setContentsMargins(12, 0, 0, 0);
-  for (const FillSetting setting :
-       {FillSetting::reference_temperature, FillSetting::liquid, FillSetting::shell_expansion}) {
+  for (const FillSetting setting : {FillSetting::level_noise, FillSetting::meter_factor}) {
     QLineEdit* edit = add_field(setting);
-    folded_form->addRow(field(setting).label, edit);
+    numbers->addWidget(field(setting).label);
+    numbers->addWidget(edit);
   }
-  folded->hide();
-  form->addRow(folded);
-  connect(corrections, &QToolButton::toggled, this, [corrections, folded](bool open) {
-    corrections->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    folded->setVisible(open);
-  });
+  form->addRow(numbers);
+
+  // Few fills need the corrections or the uncertainties of what they are made of.
+  add_folded(
+      form, QStringLiteral("Corrections"), tr("Corrections"),
+      {FillSetting::reference_temperature, FillSetting::liquid, FillSetting::shell_expansion});
+  add_folded(form, QStringLiteral("Uncertainty"), tr("Uncertainty"),
+             {FillSetting::meter_uncertainty, FillSetting::meter_factor_uncertainty,
+              FillSetting::meter_temperature_uncertainty, FillSetting::tank_temperature_uncertainty,
+              FillSetting::shell_expansion_uncertainty});
   TextSettingsState = fault_label(this);
   TextSettingsState->setObjectName(QStringLiteral("TextSettingsState"));
   form->addRow(TextSettingsState);
   show_units();
+}
+
+// The settings' fields in a panel folded away under a button until asked for, the button named
+// "Btn" and the panel "Panel" followed by `name`. The button comes before the fields, so that Tab
+// goes from it into them.
+void FillSettingsBox::add_folded(QFormLayout* form, const QString& name, const QString& title,
+                                 std::initializer_list<FillSetting> settings) {
+  auto* folded = new QWidget(this);
+  folded->setObjectName(QStringLiteral("Panel") + name);
+  QToolButton* unfold = fold_button(this, title, folded);
+  unfold->setObjectName(QStringLiteral("Btn") + name);
+  auto* fields = new QFormLayout(folded);
+  fields->setContentsMargins(12, 0, 0, 0);
+  for (const FillSetting setting : settings) {
+    QLineEdit* edit = add_field(setting);
+    fields->addRow(field(setting).label, edit);
+  }
+  form->addRow(unfold);
+  form->addRow(folded);
 }
 
 // The field of a setting typed as text, kept as typed; the level noise is typed in the level

@@ -1,10 +1,11 @@
 #pragma once
 // The Fill page's settings of the fit, in a group of their own: the fit, the dimensions it may
-// free, the level noise in the tank's level unit, the meter factor, and the corrections folded
-// away below them, with a setting's fault under them. It keeps the settings as typed, so that a
-// tank file saves what the user wrote.
+// free, the level noise in the tank's level unit, the meter factor, and the corrections and the
+// uncertainties of the fill's inputs folded away below them, with a setting's fault under them.
+// It keeps the settings as typed, so that a tank file saves what the user wrote.
 
 #include <QGroupBox>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -49,6 +51,8 @@ class FillSettingsBox : public QGroupBox {
     QLineEdit* edit;
   };
   QLineEdit* add_field(fill::FillSetting setting);
+  void add_folded(QFormLayout* form, const QString& name, const QString& title,
+                  std::initializer_list<fill::FillSetting> settings);
   const Field& field(fill::FillSetting setting) const;
   // The labels, placeholders and the level noise shown in the tank's units.
   void show_units();

@@ -1,12 +1,14 @@
 #pragma once
 // Parts the Chart page and the Fill page share: a grid of a table in the Output page's columns,
 // its titles with the unit under them, a label of figures and one of faults, lists offering a
-// choice's items, a button that unfolds a panel few fills need, and the way the Fill page's
-// handlers run.
+// choice's items, a button that unfolds a panel few fills need and a scroll area for such panels,
+// and the way the Fill page's handlers run.
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <array>
@@ -110,5 +112,25 @@ inline QToolButton* fold_button(QWidget* parent, const QString& text, QWidget* f
   });
   return button;
 }
+
+// A scroll area that asks its layout for the height the panel in it asks for now, so that it
+// scrolls only where the layout has not that room: QScrollArea asks for the height the panel
+// first asked for, before a part of it unfolded.
+class PanelScroll final : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+  }
+
+ protected:
+  // QScrollArea watches the panel it holds.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
 
 }  // namespace fillmap

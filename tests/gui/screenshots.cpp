@@ -5,7 +5,7 @@
 // zoomed, and with its table of true volumes, and an inclined tank with DIN 28011 heads with its
 // table of true volumes on optimal Inputs and that table's report as PDF and PNG, the fill
 // report of a synthetic fill as PDF and PNG, and the Fill page during a fill and after its fit,
-// into the folder given as the argument.
+// also with the uncertainties' settings unfolded, into the folder given as the argument.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -211,6 +211,8 @@ int take_pictures(const QDir& folder) {
   save(Form1, "fill_fitted");
   child<QTabWidget>(fill, "TabsFillResults")->setCurrentIndex(1);
   save(Form1, "fill_table");
+  child<QAbstractButton>(fill, "BtnUncertainty")->click();
+  save(Form1, "fill_uncertainty");
   return 0;
 }
 

@@ -35,6 +35,13 @@ std::size_t phrase_at(const PdfText& pdf, const QString& phrase) {
   return pdf.words.size();
 }
 
+// Whether a word reads `text` on the line of `at`.
+bool on_line_of(const PdfText& pdf, const QRectF& at, const std::string& text) {
+  return std::any_of(pdf.words.begin(), pdf.words.end(), [&](const PdfWord& word) {
+    return word.text == QString::fromStdString(text) && qAbs(word.box.top() - at.top()) < 0.5;
+  });
+}
+
 class FillReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +65,7 @@ TEST_F(FillReportTest, NumbersEveryPageOfAShortAndALongLog) {
   const struct {
     int readings;
     int pages;
-  } cases[] = {{10, 2}, {200, 7}};
+  } cases[] = {{10, 3}, {200, 8}};
   for (const auto& [readings, pages] : cases) {
     SCOPED_TRACE(readings);
     const PdfText pdf = print(synthetic_fill_report(nominal, readings));
@@ -103,9 +110,10 @@ std::map<int, int> rows_per_page(const PdfText& pdf, const QString& column) {
 }
 
 // A heading never ends a page: it stands on the page of what it heads, whatever the log's length
-// leaves at the foot of a page; no page holds a single row of the log or of the fitted table;
-// and the fitted table's note never stands alone on the last page, which then carries the
-// table's last rows under its column titles, and the lines to sign on.
+// leaves at the foot of a page; no page holds a single row of the log, of the fitted table, of
+// its uncertainty's or of the budget; and the fitted table's note never stands alone on a page,
+// which then carries the table's last rows under its column titles; the lines to sign on stand
+// on the last page.
 TEST_F(FillReportTest, AHeadingStandsOnThePageOfWhatItHeads) {
   // Each heading's first word, and the first word of what it heads.
   const struct {
@@ -113,7 +121,8 @@ TEST_F(FillReportTest, AHeadingStandsOnThePageOfWhatItHeads) {
     const char* first;
   } parts[] = {{"Settings of the fit", "Fit:"},      {"Corrections", "Meter"},
                {"The log as measured", "No."},       {"Fit to the", "RMS"},
-               {"The fitted tank's table", "Point"}, {"Signatures", "Performed"}};
+               {"The fitted tank's table", "Point"}, {"Expanded uncertainty", "The"},
+               {"Uncertainty budget", "Input"},      {"Signatures", "Performed"}};
   for (int readings = 5; readings <= 120; ++readings) {
     SCOPED_TRACE(readings);
     const PdfText pdf = print(synthetic_fill_report(nominal, readings));
@@ -131,10 +140,12 @@ TEST_F(FillReportTest, AHeadingStandsOnThePageOfWhatItHeads) {
     ASSERT_LT(note, pdf.words.size());
     EXPECT_TRUE(std::any_of(pdf.words.begin(), pdf.words.end(),
                             [&](const PdfWord& word) {
-                              return word.page == pdf.words[note].page && word.text == "Point";
+                              return word.page == pdf.words[note].page && word.text == "Point" &&
+                                     word.box.bottom() < pdf.words[note].box.top();
                             }))
         << "the note alone on page " << pdf.words[note].page;
-    for (const char* column : {"No.", "Output"})
+    // "span)" ends the title of the rows' U in % of span, "Share" begins the budget's last.
+    for (const char* column : {"No.", "Output", "span)", "Share"})
       for (const auto& [page, rows] : rows_per_page(pdf, QString::fromLatin1(column)))
         EXPECT_GE(rows, 2) << column << " on page " << page;
     for (const char* signature : {"Performed by", "Checked by"}) {
@@ -268,17 +279,67 @@ TEST_F(FillReportTest, SaysWhatTheFitAndTheTableSay) {
     // The table's, which follows the settings that name the dimensions freed.
     const std::vector<QRectF> names = pdf.find(QString::fromStdString(texts.parameters[row][0]));
     ASSERT_FALSE(names.empty()) << texts.parameters[row][0];
-    const QRectF name = names.back();
     for (const std::string& cell : std::span(texts.parameters[row]).subspan(1))
-      EXPECT_TRUE(std::any_of(pdf.words.begin(), pdf.words.end(),
-                              [&](const PdfWord& word) {
-                                return word.text == QString::fromStdString(cell) &&
-                                       qAbs(word.box.top() - name.top()) < 0.5;
-                              }))
-          << texts.parameters[row][0] << ": " << cell;
+      EXPECT_TRUE(on_line_of(pdf, names.back(), cell)) << texts.parameters[row][0] << ": " << cell;
   }
   // The reading left out of the fit, and no other.
   EXPECT_EQ(pdf.find("yes").size(), 1u);
+}
+
+// The geometry fit's table has its uncertainty in fillmap-table's words: ZERO's and SPAN's U,
+// each row's, the budget an input a line and the sentences, that of the coverage probability as
+// the GUM words it; no word of a Monte Carlo check, which the window does not make; and the
+// residual chart shades 2u of the level. A fit without one, the monotone fit, has none of it, and
+// its chart shades the level noise.
+TEST_F(FillReportTest, SaysTheUncertaintyOfTheTableWhereThereIsOne) {
+  const FillReportContent with = synthetic_fill_report(nominal, 20);
+  ASSERT_TRUE(with.uncertainty);
+  const fill::UncertaintyTexts texts =
+      fill::uncertainty_texts(*with.uncertainty, with.table, nominal.typed);
+  std::vector<std::string> said = {
+      texts.title, "U of Zero = " + texts.zero.value, "U of Span = " + texts.span.value,
+      "The expanded uncertainty is stated as the standard uncertainty multiplied by the coverage "
+      "factor k = 2, which for a normal distribution corresponds to a coverage probability of "
+      "approximately 95 %.",
+      "Shaded: \u00b12u of the level, 10.0 mm either side of no residual."};
+  said.insert(said.end(), texts.sentences.begin(), texts.sentences.end());
+  FillReportContent without = with;
+  without.uncertainty.reset();
+  const struct {
+    const char* name;
+    const FillReportContent& content;
+    std::vector<std::string> printed, absent;
+  } cases[] = {
+      {"geometry", with, said, {"Monte Carlo"}},
+      {"none",
+       without,
+       {"Shaded: level noise, 5.0 mm either side of no residual."},
+       {"Expanded uncertainty", "U of Zero", "Uncertainty budget"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PdfText pdf = print(c.content);
+    for (const std::string& phrase : c.printed)
+      EXPECT_EQ(pdf.find(QString::fromStdString(phrase)).size(), 1u) << phrase;
+    for (const std::string& phrase : c.absent)
+      EXPECT_TRUE(pdf.find(QString::fromStdString(phrase)).empty()) << phrase;
+  }
+  const PdfText pdf = print(with);
+  // Each row's U in % of span, under the last title of the rows' U.
+  const std::vector<PdfWord> u = numbers_under(pdf, "span)");
+  ASSERT_EQ(u.size(), texts.rows.size() - 1);
+  for (std::size_t row = 0; row < u.size(); ++row)
+    EXPECT_EQ(u[row].text.toStdString(), texts.rows[row + 1].back()) << row;
+  // Each input's standard uncertainty and share on its line: the budget's, which follows the
+  // settings and the sentences that name some of them too.
+  ASSERT_EQ(texts.budget.size(), 7u);  // the titles, the level and five more inputs
+  for (std::size_t row = 1; row < texts.budget.size(); ++row) {
+    const std::vector<QRectF> labels = pdf.find(QString::fromStdString(texts.budget[row][0]));
+    ASSERT_FALSE(labels.empty()) << texts.budget[row][0];
+    for (const std::string& cell : std::span(texts.budget[row]).subspan(1))
+      EXPECT_TRUE(on_line_of(pdf, labels.back(), cell.substr(0, cell.find(' '))))
+          << texts.budget[row][0] << ": " << cell;
+  }
 }
 
 // The residual chart stands between its heading and its note: the levels' ticks, from the empty
@@ -321,7 +382,7 @@ TEST_F(FillReportTest, TicksTheResidualChartBetweenItsHeadingAndItsNote) {
       previous = tick;
     }
     const QRectF zero = one("0");
-    const QRectF low = one("-2");
+    const QRectF low = one("-5");
     EXPECT_NEAR(zero.right(), low.right(), 0.1);
     EXPECT_LT(zero.bottom(), low.top());
     // The first level's tick is centred under the plot's left edge.

@@ -223,6 +223,23 @@ TEST(DateTimeText, ShortDateThenLongTimeWithoutTheZone) {
   }
 }
 
+// A text broken into lines of a width keeps every line within it, breaks only at spaces, and never
+// beside an equals sign: "k = 2" stands whole on a line, whatever the width.
+TEST(WrappedLines, FitTheWidthAndKeepAnEqualsSignWithItsWords) {
+  const QString text = QStringLiteral(
+      "The expanded uncertainty is the standard uncertainty times the coverage factor k = 2, which "
+      "for a normal distribution means about 95 %.");
+  const QFont font("Liberation Sans", 10);
+  for (qreal width = 20; width <= 200; width += 5) {
+    SCOPED_TRACE(width);
+    const QStringList lines = wrapped_lines(text, font, width);
+    EXPECT_EQ(lines.join(' '), text);
+    EXPECT_EQ(lines.filter(QStringLiteral("k = 2,")).size(), 1);
+    for (const QString& line : lines)
+      EXPECT_EQ(wrapped_lines(line, font, width), QStringList{line});
+  }
+}
+
 // A report whose records do not fit on one page goes on over as many pages as they need, each
 // with the page header and the column header.
 class TallReport final : public Report {

@@ -3,7 +3,8 @@
 // through the real corrections, fit and table: the tank is 1 % wider than typed, the instrument's
 // zero 30 mm above the bottom, 0.1 m3 in it before the first batch, the meter reads 0.2 % short,
 // the levels have up to 2 mm of noise and the fourth reading is left out. The log holds what an
-// operator writes down: levels and volumes to four decimals. The fit frees the diameter.
+// operator writes down: levels and volumes to four decimals. The fit frees the diameter; the
+// table's uncertainty is the GUM's from the settings' start values, as the window works it out.
 
 #include "analysis/true_tank.h"
 #include "fill/corrections.h"
@@ -58,9 +59,12 @@ inline FillReportContent synthetic_fill_report(const Calculation& nominal, int r
                             settings,
                             fill::fit_fill(tank, corrected.readings, settings.fit),
                             {},
+                            {},
                             {}};
-  content.table =
-      fill::table_of_curve(nominal, fill::curve_of_fit(nominal, content.fit), Spacing::even, 10);
+  const analysis::VolumeCurve curve = fill::curve_of_fit(nominal, content.fit);
+  content.table = fill::table_of_curve(nominal, curve, Spacing::even, 10);
+  content.uncertainty = fill::table_uncertainty(corrected, content.fit, settings.fit.level_noise,
+                                                curve, content.table, settings.uncertainty);
   return content;
 }
 

@@ -175,9 +175,20 @@ TEST_F(FillPageTest, UndoAndRedoTakeBackAndRepeatEveryEdit) {
   EXPECT_EQ(levels_and_volumes(), QStringList({"0.5 ", "0.7 1", "0.9 2"}));
 }
 
-QString tool_output(const QStringList& arguments) {
+// What fillmap-table prints as CSV for the page's cylinder() fitted to `log` (rows as the page
+// takes them, tab-separated) with `options`.
+QString fillmap_table_csv(const QString& log, const QStringList& options = {}) {
+  QTemporaryDir folder;
+  const QString log_file = folder.filePath(QStringLiteral("log.csv"));
+  QFile csv(log_file);
+  EXPECT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write(QString(log).replace('\t', ',').toUtf8());
+  csv.close();
   QProcess tool;
-  tool.start(QStringLiteral(FILLMAP_TABLE_TOOL), arguments);
+  tool.start(QStringLiteral(FILLMAP_TABLE_TOOL),
+             QStringList{"--shape", "2", "--diameter", "2", "--length", "6", "--fill", log_file,
+                         "--format", "csv"} +
+                 options);
   EXPECT_TRUE(tool.waitForFinished());
   EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   return QString::fromUtf8(tool.readAllStandardOutput());
@@ -187,14 +198,7 @@ QString tool_output(const QStringList& arguments) {
 TEST_F(FillPageTest, TheFitTableAndResidualsAreFillmapTablesForTheSameLog) {
   paste(measured_fill());
   wait_for_fit();
-  QTemporaryDir folder;
-  const QString log_file = folder.filePath(QStringLiteral("log.csv"));
-  QFile csv(log_file);
-  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-  csv.write(measured_fill().replace('\t', ',').toUtf8());
-  csv.close();
-  const QString printed = tool_output(
-      {"--shape", "2", "--diameter", "2", "--length", "6", "--fill", log_file, "--format", "csv"});
+  const QString printed = fillmap_table_csv(measured_fill());
 
   click("BtnCopyFitted");
   const QString table = QApplication::clipboard()->text();
@@ -227,6 +231,89 @@ TEST_F(FillPageTest, TheFitTableAndResidualsAreFillmapTablesForTheSameLog) {
         << line.toStdString();
 }
 
+// The fill of measured_fill() metered at 25 degrees C into a tank at 35, so that the corrections
+// for the temperatures, and so their uncertainties, count.
+QString warm_fill() {
+  QString log;
+  for (const QString& row : measured_fill().split('\n', Qt::SkipEmptyParts))
+    log += row + (log.isEmpty() ? "\ttemperature\ttank_temperature\n" : "\t25\t35\n");
+  return log;
+}
+
+// Each block of fillmap-table's CSV output begins with a row of titles: the column `column` of
+// the rows under the titles that begin `titles`.
+QStringList printed_column(const QString& printed, const QString& titles, int column) {
+  QStringList cells;
+  bool under = false;
+  for (const QString& line : printed.split('\n')) {
+    if (under && line.isEmpty()) break;
+    if (under) cells << line.split(',').value(column);
+    under = under || line.startsWith(titles);
+  }
+  return cells;
+}
+
+// The uncertainty is fillmap-table's for the same log and uncertainties: each row's U beside its
+// Volume, ZERO's and SPAN's beside them, and how far the fitted tank may be from the tank. Each
+// uncertainty typed on the page reaches the fit as its option reaches fillmap-table's, and
+// changes what is shown: the diameter is freed, as the meter's errors that scale every volume
+// would otherwise move the instrument's zero and the heel alone.
+TEST_F(FillPageTest, TheUncertaintyIsFillmapTablesForTheSameSettings) {
+  paste(warm_fill());
+  click("Free_diameter");
+  click("BtnUncertainty");
+  auto* grid = find<QTableWidget>("GridFitted");
+  const auto shown_u = [&] {
+    QStringList cells;
+    const int u = grid->columnCount() - 1;
+    EXPECT_EQ(grid->horizontalHeaderItem(u)->text(), "U\n(m3)");
+    for (int row = 0; row < grid->rowCount(); ++row) cells << grid->item(row, u)->text();
+    return cells;
+  };
+  const auto type = [&](const char* field, const char* typed) {
+    auto* edit = find<QLineEdit>(field);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QString::fromLatin1(typed));
+  };
+  const struct {
+    const char* field;
+    const char* option;
+    const char* typed;
+  } cases[] = {
+      {nullptr, nullptr, nullptr},  // every uncertainty as it starts
+      {"EdMeterUncertainty", "--meter-uncertainty", "2"},
+      {"EdMeterFactorUncertainty", "--meter-factor-uncertainty", "1"},
+      {"EdMeterTemperatureUncertainty", "--meter-temperature-uncertainty", "10"},
+      {"EdTankTemperatureUncertainty", "--tank-temperature-uncertainty", "10"},
+      {"EdShellExpansionUncertainty", "--shell-expansion-uncertainty", "0.0001"},
+  };
+  QStringList start;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field ? c.field : "start values");
+    if (c.field) type(c.field, c.typed);
+    wait_for_fit();
+    const QString printed = fillmap_table_csv(
+        warm_fill(), QStringList{"--free", "diameter"} +
+                         (c.option ? QStringList{c.option, c.typed} : QStringList{}));
+    const QStringList u = shown_u();
+    EXPECT_EQ(u, printed_column(printed, "Point,Output (norm),U (norm)", 4));
+    // ZERO's and SPAN's U are the rows of fillmap-table's that name them.
+    for (const char* figure : {"U of Zero,", "U of Span,"}) {
+      const QString value = printed.section(QString::fromLatin1(figure), 1, 1).section('\n', 0, 0);
+      ASSERT_FALSE(value.isEmpty()) << figure;
+      EXPECT_TRUE(text("TextFittedZeroSpan").contains(QStringLiteral(" \u00b1 ") + value))
+          << figure;
+    }
+    EXPECT_THAT(printed.toStdString(), HasSubstr(text("TextTableError").toStdString()));
+    if (c.field)
+      EXPECT_NE(u, start);
+    else
+      start = u;
+    if (c.field) type(c.field, "");
+  }
+}
+
 // The page takes the window's start size as it is, during a fill and after a fit, on either of
 // the results' tabs: it never makes the window grow.
 TEST_F(FillPageTest, FitsTheWindowsStartSizeOnBothResultsTabs) {
@@ -234,13 +321,19 @@ TEST_F(FillPageTest, FitsTheWindowsStartSizeOnBothResultsTabs) {
   auto* tabs = find<QTabWidget>("TabsFillResults");
   paste(measured_fill(5));
   wait_for_fit();
-  for (const int tab : {0, 1}) {
-    SCOPED_TRACE(tab);
-    tabs->setCurrentIndex(tab);
-    QApplication::processEvents();
-    EXPECT_EQ(form.size(), start);
-    EXPECT_LE(form.minimumSizeHint().width(), start.width());
-    EXPECT_LE(form.minimumSizeHint().height(), start.height());
+  // Folded, then with every panel under the grid unfolded, which then scroll.
+  for (const bool unfolded : {false, true}) {
+    SCOPED_TRACE(unfolded);
+    if (unfolded)
+      for (const char* panel : {"BtnCorrections", "BtnUncertainty", "BtnDetails"}) click(panel);
+    for (const int tab : {0, 1}) {
+      SCOPED_TRACE(tab);
+      tabs->setCurrentIndex(tab);
+      QApplication::processEvents();
+      EXPECT_EQ(form.size(), start);
+      EXPECT_LE(form.minimumSizeHint().width(), start.width());
+      EXPECT_LE(form.minimumSizeHint().height(), start.height());
+    }
   }
 }
 
@@ -402,15 +495,35 @@ TEST_F(FillPageTest, ARefusedLogShowsNoOldResult) {
 }
 
 // The level noise is typed in millimetres, as its label says; a number beyond any instrument's
-// noise is refused, not taken as metres.
+// noise is refused, not taken as metres. The residual chart shades the band the level noise
+// gives: for the monotone fit the noise itself; for the geometry fit, whose table has an
+// uncertainty, 2u of the level either side, u being the noise where the residuals spread less.
+// Only the geometry fit's table has a column of U.
 TEST_F(FillPageTest, TheLevelNoiseIsTypedInMillimetres) {
   EXPECT_EQ(text("LbLevelNoise"), "Level &noise (mm):");
   paste(measured_fill());
   QTest::keyClicks(find("EdLevelNoise"), "4");
-  wait_for_fit();
-  const QList<QPointF>& band = find<PlotView>("ChartResiduals")->series().at(0).points;
-  ASSERT_FALSE(band.isEmpty());
-  EXPECT_DOUBLE_EQ(band.front().y(), -4);
+  const struct {
+    const char* fit;
+    double band;
+    QString name;
+    int columns;
+  } cases[] = {
+      {"geometry", fill::coverage_factor * 4, QStringLiteral("\u00b12u of the level"), 6},
+      {"monotone", 4, QStringLiteral("level noise"), 5},
+  };
+  auto* fit = find<QComboBox>("FitChoice");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fit);
+    if (fit->currentData() != c.fit) QTest::keyClick(fit, Qt::Key_Down);
+    ASSERT_EQ(fit->currentData(), c.fit);
+    wait_for_fit();
+    const PlotSeries& band = find<PlotView>("ChartResiduals")->series().at(0);
+    EXPECT_EQ(band.name, c.name);
+    ASSERT_FALSE(band.points.isEmpty());
+    EXPECT_DOUBLE_EQ(band.points.front().y(), -c.band);
+    EXPECT_EQ(find<QTableView>("GridFitted")->model()->columnCount(), c.columns);
+  }
   QTest::keyClicks(find("EdLevelNoise"), "000");
   wait_for_fit();
   EXPECT_THAT(text("TextSettingsState").toStdString(),
@@ -704,6 +817,7 @@ TEST_F(FillFiles, NoFaultLeftPendingElsewhereReachesTheFill) {
       {"reference temperature", [&] { type("EdReferenceTemperature", "20"); }},
       {"liquid", [&] { type("EdLiquid", "none"); }},
       {"shell expansion", [&] { type("EdShellExpansion", "11e-6"); }},
+      {"meter uncertainty", [&] { type("EdMeterUncertainty", "0.5"); }},
       {"free the diameter", [&] { click("Free_diameter"); }},
       {"points",
        [&] {
@@ -829,12 +943,12 @@ namespace fillmap::testing {
 namespace {
 
 // With the keys alone: Tab reaches every control of the page, the log's grid, the Free boxes,
-// "Corrections" and the calibration's details included, on either results' tab: no grid keeps it.
+// "Corrections", "Uncertainty" and the calibration's details included, on either results' tab: no
+// grid keeps it.
 TEST_F(FillPageTest, TabReachesEveryControlOfThePage) {
   paste(measured_fill());
   wait_for_fit();
-  click("BtnCorrections");
-  click("BtnDetails");
+  for (const char* panel : {"BtnCorrections", "BtnUncertainty", "BtnDetails"}) click(panel);
   for (const int tab : {0, 1}) {
     SCOPED_TRACE(tab);
     find<QTabWidget>("TabsFillResults")->setCurrentIndex(tab);

@@ -43,6 +43,19 @@ class PageMap {
   QPointF corner_;
 };
 
+// The words of a paragraph as a line may break between them: an equals sign keeps the words
+// either side of it, so that "k = 2" is never broken.
+QStringList unbroken_words(const QString& paragraph) {
+  QStringList words;
+  for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+    if (!words.isEmpty() && (word == u"=" || words.last().endsWith(u" =")))
+      words.last() += ' ' + word;
+    else
+      words.append(word);
+  }
+  return words;
+}
+
 // The lines of an element's text. Without word wrap, "\n" alone breaks lines; with it, every
 // paragraph is filled word by word into lines no wider than `width`.
 QStringList text_lines(const QString& text, const QFontMetricsF& metrics, qreal width,
@@ -52,7 +65,7 @@ QStringList text_lines(const QString& text, const QFontMetricsF& metrics, qreal 
   QStringList lines;
   for (const QString& paragraph : paragraphs) {
     QString line;
-    for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString& word : unbroken_words(paragraph)) {
       const QString longer = line.isEmpty() ? word : line + ' ' + word;
       if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
         line = longer;
@@ -244,6 +257,15 @@ ElementPlace centred(qreal top, qreal height) {
 ElementPlace in_box(qreal left, qreal top, qreal width, qreal height, Qt::Alignment alignment,
                     bool word_wrap) {
   return {ElementPlace::in_box, QRectF(left, top, width, height), alignment, word_wrap};
+}
+
+QStringList wrapped_lines(const QString& text, const QFont& font, qreal width) {
+  QImage page(1, 1, QImage::Format_Mono);
+  const int dots_per_metre = qRound(pdf_resolution / mm_per_inch * 1000);
+  page.setDotsPerMeterX(dots_per_metre);
+  page.setDotsPerMeterY(dots_per_metre);
+  return text_lines(text, QFontMetricsF(unhinted(font), &page),
+                    width * pdf_resolution / mm_per_inch, true);
 }
 
 ReportElement::ReportElement(ElementPlace element_place, QFont element_font)

@@ -60,6 +60,11 @@ ElementPlace centred(qreal top, qreal height);
 ElementPlace in_box(qreal left, qreal top, qreal width, qreal height, Qt::Alignment alignment,
                     bool word_wrap);
 
+// `text` broken at spaces into lines no wider than `width` millimetres in `font`, as an element
+// with word wrap breaks it: for a text whose lines are rows of their own, so that a page may end
+// between them.
+QStringList wrapped_lines(const QString& text, const QFont& font, qreal width);
+
 // A text on the page, printed in black on a white background without a frame.
 class ReportElement {
  public:
