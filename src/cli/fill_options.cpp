@@ -222,9 +222,9 @@ struct PlanTarget {
 std::string target_sentence(const PlanTarget& target, std::size_t steps) {
   const std::string within = "A table within " + fill::number_text(target.pct, '.') +
                              " % of span (k = 2) for these settings needs ";
-  return (target.readings ? within + std::to_string(*target.readings) + " readings"
-                          : within + "more than " + std::to_string(fill::max_planned_steps) +
-                                " readings") +
+  return (target.readings
+              ? within + std::to_string(*target.readings) + " readings"
+              : within + "more than " + std::to_string(fill::max_planned_steps) + " readings") +
          "; these " + std::to_string(steps) +
          (target.planned_pct ? " give " + fixed_text(*target.planned_pct) + " % of span."
                              : " are too few for the fit.");
