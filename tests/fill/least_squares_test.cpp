@@ -152,6 +152,11 @@ TEST(LeastSquares, AnActiveBoundHoldsItsUnknownAndLeavesItNoStandardError) {
   EXPECT_NEAR(solution.standard_errors[0], std::sqrt(squares / 5 / 6), 1e-7);
   // A start outside the bounds is moved into them.
   EXPECT_EQ(solve(line.problem({{}, {-10, 1.5}}), {0, 7}).x[1], 1.5);
+  // With every unknown held at a bound nothing is left to determine, and nothing to factor.
+  const Solution held = solve(line.problem({{-10, -5}, {-10, 1.5}}), {0, 0});
+  EXPECT_EQ(held.x[0], -5);
+  EXPECT_TRUE(std::isnan(held.standard_errors[0]));
+  EXPECT_TRUE(std::isnan(held.standard_errors[1]));
 }
 
 TEST(LeastSquares, HubersLossTamesAnOutlier) {
