@@ -360,7 +360,9 @@ class Solver {
     const DeterminedColumns determined = determined_columns(root_curvature.asDiagonal() * jacobian_,
                                                             inside, std::sqrt(smallest_pivot));
     const Eigen::Index rank = determined.rank();
-    if (m <= rank) return;
+    // Nothing determined (every unknown at a bound, or none moving a residual), or no freedom
+    // left to measure the residuals' spread by.
+    if (rank == 0 || m <= rank) return;
     // A^-1 over the determined columns, in the scaled columns' order: R^-1 R^-T.
     const Matrix r =
         determined.qr.matrixR().topLeftCorner(rank, rank).triangularView<Eigen::Upper>();
