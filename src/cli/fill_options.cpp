@@ -147,7 +147,14 @@ nlohmann::ordered_json fit_json(const fill::FittedFill& fitted,
                            {"off_fit", row.off_fit}});
   out["max_interpolation_error_pct"] = std::abs(fitted.table.interpolation_error.error_pct);
   out["at_input"] = fitted.table.interpolation_error.at_input;
-  out["verdict"] = fit.verdict;
+  out["diagnostics"] = nlohmann::json::array();
+  for (const fill::Diagnostic& diagnostic : fit.diagnostics) {
+    nlohmann::ordered_json one = {{"kind", word_of(fill::diagnostic_kind_choices, diagnostic.kind)},
+                                  {"text", diagnostic.text}};
+    if (diagnostic.row) one["row"] = *diagnostic.row + 1;
+    if (diagnostic.parameter) one["parameter"] = *diagnostic.parameter;
+    out["diagnostics"].push_back(one);
+  }
   if (uncertainty) out["uncertainty"] = uncertainty_json(*uncertainty, size_unit);
   return out;
 }

@@ -11,6 +11,7 @@
 #include "fill/fill_log.h"
 #include "fill/fit_parts.h"
 #include "fill/fit_sensitivity.h"
+#include "platform/conversions.h"
 
 namespace fillmap::fill {
 
@@ -32,30 +33,95 @@ constexpr std::size_t least_readings = 4;
 
 std::string row_text(std::size_t index) { return "Row " + std::to_string(index + 1); }
 
+// A figure of a unit's check to five significant digits, without trailing zeros, its thousands
+// grouped, so that each reads at a glance: "88,630", "14.137", "3". The grouping mark is the
+// comma, or the point where the comma is the decimal separator.
+std::string grouped_text(double value) {
+  const int decimals = std::max(0, 4 - static_cast<int>(std::floor(std::log10(value))));
+  const char separator = format_settings().decimal_separator;
+  std::string text = number_text(value, separator, decimals);
+  std::size_t end = text.find(separator);
+  if (end != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == separator) text.pop_back();
+  } else {
+    end = text.size();
+  }
+  for (std::size_t at = end; at > 3; at -= 3) text.insert(at - 3, 1, separator == ',' ? '.' : ',');
+  return text;
+}
+
+// Refuses a log written in another unit than the tank's: several of its volumes or levels reach
+// beyond unit_margin times what the tank holds or how high it is, which no misreading explains.
+// One such reading alone is a slip of the keys, told at its row.
+constexpr double unit_margin = 1.3;
+
+// "6.3 times", "1,592 times".
+std::string times_text(double value, double of) {
+  const double ratio = value / of;
+  return (ratio < 10 ? FloatToStrF(ratio, shown_digits, 1) : grouped_text(std::round(ratio))) +
+         " times";
+}
+
+void check_units(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
+                 const std::vector<std::size_t>& indices) {
+  const double full = nominal.full();
+  const exact::Extent extent = exact::extent(nominal.shape);
+  const double height = extent.highest - extent.lowest;
+  const auto check = [&](double Reading::*figure, double limit, const std::string& of_tank,
+                         const char* unit) {
+    std::vector<std::size_t> beyond;
+    double largest = 0;
+    for (std::size_t k = 0; k < fitted.size(); ++k) {
+      const double size = std::abs(fitted[k].*figure);
+      largest = std::max(largest, size);
+      if (size > unit_margin * limit) beyond.push_back(k);
+    }
+    const std::string name = figure == &Reading::volume ? "volume" : "level";
+    const std::string unit_after = *unit ? std::string(" ") + unit : "";
+    if (beyond.size() > 1)
+      throw FitError("The logged " + name + "s reach " + grouped_text(largest) + unit_after + ", " +
+                     times_text(largest, limit) + ' ' + of_tank + grouped_text(limit) + unit_after +
+                     ": is the " + name + " unit right?");
+    if (beyond.size() == 1 && figure == &Reading::volume)
+      throw FillLogError(row_text(indices[beyond[0]]) + ": the volume " +
+                             fixed_text(fitted[beyond[0]].volume) + " is more than " +
+                             times_text(unit_margin * limit, limit) + " what the tank holds, " +
+                             grouped_text(limit) + unit_after + ".",
+                         LogPlace{indices[beyond[0]], {}});
+  };
+  check(&Reading::volume, full, "the tank's ", nominal.volume_unit.c_str());
+  check(&Reading::level, height, "the tank's height of ", "");
+}
+
 // The readings the fit takes, each checked to lie within the calculated tank with the
-// instrument's zero at its datum.
+// instrument's zero at its datum, after the log's units are checked.
 // Their indices among all go to `indices`.
 std::vector<Reading> readings_to_fit(const analysis::TrueTank& nominal,
                                      std::span<const Reading> readings,
                                      std::vector<std::size_t>& indices) {
-  const exact::Extent extent = exact::extent(nominal.shape);
   std::vector<Reading> fitted;
   for (std::size_t i = 0; i < readings.size(); ++i) {
-    const Reading& reading = readings[i];
-    if (reading.excluded) continue;
+    if (readings[i].excluded) continue;
+    fitted.push_back(readings[i]);
+    indices.push_back(i);
+  }
+  check_units(nominal, fitted, indices);
+  const exact::Extent extent = exact::extent(nominal.shape);
+  for (std::size_t k = 0; k < fitted.size(); ++k) {
+    const double level = fitted[k].level;
+    const std::size_t i = indices[k];
     // A reading outside the tank is the log's fault, told at its cell.
-    if (!(reading.level >= extent.lowest))
-      throw FillLogError(row_text(i) + ": the level " + fixed_text(reading.level) +
+    if (!(level >= extent.lowest))
+      throw FillLogError(row_text(i) + ": the level " + fixed_text(level) +
                              " lies below the tank's lowest point, " + fixed_text(extent.lowest) +
                              ".",
                          LogPlace{i, Column::level});
-    if (!(reading.level <= extent.highest))
-      throw FillLogError(row_text(i) + ": the level " + fixed_text(reading.level) +
+    if (!(level <= extent.highest))
+      throw FillLogError(row_text(i) + ": the level " + fixed_text(level) +
                              " lies above the tank's highest point, " + fixed_text(extent.highest) +
                              ".",
                          LogPlace{i, Column::level});
-    fitted.push_back(reading);
-    indices.push_back(i);
   }
   if (fitted.size() < least_readings)
     throw FitError("A fit needs at least " + std::to_string(least_readings) +
@@ -110,8 +176,6 @@ Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> reading
   Fit fit = std::move(curve.fit);
   std::tie(fit.rms_level, fit.max_level) = spread(fit.rows, &FittedRow::residual_level);
   std::tie(fit.rms_pct, fit.max_pct) = spread(fit.rows, &FittedRow::residual_pct);
-  if (fit.mode == FitMode::geometry && fit.rms_level > verdict_noises * settings.level_noise)
-    fit.verdict = geometry_verdict;
   return fit;
 }
 

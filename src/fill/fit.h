@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -99,6 +100,7 @@ struct FitSettings {
 struct Parameter {
   std::string name;
   double nominal = 0, fitted = 0, standard_error = 0;
+  double lower = 0, upper = 0;  // its bounds
 };
 
 // A reading beside the fitted curve. The residuals are the reading's volume less the fitted
@@ -116,12 +118,35 @@ struct FittedRow {
 };
 
 // The fit's judgements, in level noises: a reading off the fit by more than off_fit_noises is
-// pointed out; the geometry fit whose RMS level residual exceeds verdict_noises earns the verdict.
+// marked in the log's rows; a geometry describes the tank where the RMS level residual of the
+// readings that are not misread stays within describes_noises.
 inline constexpr int off_fit_noises = 3;
-inline constexpr int verdict_noises = 2;
+inline constexpr int describes_noises = 2;
 
-inline constexpr const char* geometry_verdict =
-    "The geometry does not describe this tank; try the monotone fit.";
+// What the diagnostics of a fit (diagnostics.h) find wrong with the log or with the fit.
+enum class DiagnosticKind { misreading, undetermined, pattern, better_dimensions, not_described };
+inline constexpr std::array<Choice<DiagnosticKind>, 5> diagnostic_kind_choices = {{
+    {DiagnosticKind::misreading, "misreading", "misreading",
+     "a reading far off the fit on the scale of the others"},
+    {DiagnosticKind::undetermined, "undetermined", "undetermined",
+     "a parameter the log does not determine"},
+    {DiagnosticKind::pattern, "pattern", "pattern", "residuals that follow a pattern, not noise"},
+    {DiagnosticKind::better_dimensions, "better_dimensions", "better_dimensions",
+     "other dimensions freed describe the readings clearly better"},
+    {DiagnosticKind::not_described, "not_described", "not_described",
+     "no dimensions freed describe the tank"},
+}};
+
+// One finding, as a sentence for the user, with the log's row (an index of its rows) or the
+// parameter (Parameter::name) it is about, where it is about one.
+struct Diagnostic {
+  DiagnosticKind kind = DiagnosticKind::misreading;
+  std::string text;
+  std::optional<std::size_t> row;
+  std::optional<std::string> parameter;
+
+  bool operator==(const Diagnostic&) const = default;
+};
 
 struct Fit {
   FitMode mode = FitMode::geometry;
@@ -129,8 +154,9 @@ struct Fit {
   std::vector<FittedRow> rows;        // every reading, the excluded ones too
   // Over the readings fitted; the largest of their sizes.
   double rms_level = 0, max_level = 0, rms_pct = 0, max_pct = 0;
-  // geometry_verdict when the geometry fit's level residuals exceed verdict_noises (RMS).
-  std::string verdict;
+  // What is wrong with the log or the fit, in the order the user should look at it; left to
+  // diagnose (diagnostics.h), which fit_measured_fill calls.
+  std::vector<Diagnostic> diagnostics;
   double full_volume = 0;  // of the fitted tank, or the nominal one for the monotone fit
   // The instrument's levels where the curve is known: the fitted tank's lowest and highest
   // point, or the lowest and highest of the monotone fit's pooled readings.

@@ -12,7 +12,7 @@ namespace fillmap::fill::detail {
 
 // What one of the fits finds: the fit, and the curve fit_fill sets the readings beside.
 struct FitAndCurve {
-  Fit fit;  // without its rows, their figures and the verdict
+  Fit fit;  // without its rows and their figures
   // The fitted volume since the first batch at a reading, and the curve's slope at a level
   // (volume units per size unit); NaN where the curve is not known.
   std::function<double(const Reading& reading)> logged_volume;

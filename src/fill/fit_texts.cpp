@@ -60,6 +60,8 @@ TextRow parameter_row(const Parameter& p, const TankTexts& typed) {
 
 }  // namespace
 
+std::string parameter_label(const std::string& name) { return label_of(name).label; }
+
 std::string level_text(double level, const LevelUnit& unit) {
   return level_figure(level, unit) + ' ' + unit.name;
 }
@@ -93,7 +95,7 @@ FitTexts fit_texts(const std::vector<std::string>& corrections, const Fit& fit,
   lines.interpolation_error =
       "The instrument's lines stray up to " + fixed_text(std::abs(error.error_pct)) +
       " % of span from the fitted curve, at Input " + fixed_text(error.at_input) + '.';
-  lines.verdict = fit.verdict;
+  for (const Diagnostic& diagnostic : fit.diagnostics) lines.diagnostics.push_back(diagnostic.text);
   return lines;
 }
 
@@ -188,7 +190,7 @@ UncertaintyTexts uncertainty_texts(const TableUncertainty& uncertainty, const Fi
 std::vector<std::string> FitTexts::sentences() const {
   std::vector<std::string> all = corrections;
   all.push_back(interpolation_error);
-  if (!verdict.empty()) all.push_back(verdict);
+  all.insert(all.end(), diagnostics.begin(), diagnostics.end());
   return all;
 }
 

@@ -23,7 +23,7 @@ struct LabelledValue {
 // (none for the monotone fit) and the log's rows with their residuals and off_fit_mark where a
 // reading is off the fit, each table under its
 // titles; and the sentences that follow them: the corrections applied, the table's
-// interpolation error and the verdict (empty when the fit has none).
+// interpolation error and the fit's diagnostics.
 struct FitTexts {
   std::string title;  // "Fit to the measured fill: geometry"
   LabelledValue rms;
@@ -32,9 +32,9 @@ struct FitTexts {
   std::vector<TextRow> rows;
   std::vector<std::string> corrections;
   std::string interpolation_error;
-  std::string verdict;
+  std::vector<std::string> diagnostics;
 
-  // The sentences in their order, the verdict only when there is one.
+  // The sentences in their order.
   std::vector<std::string> sentences() const;
 };
 
@@ -57,6 +57,9 @@ UncertaintyTexts uncertainty_texts(const TableUncertainty& uncertainty, const Fi
 
 // A level (size units) in the level unit, to a tenth, as the residuals are told: "12.3 mm".
 std::string level_text(double level, const LevelUnit& unit);
+
+// The label a parameter (Parameter::name) is shown under, before its unit.
+std::string parameter_label(const std::string& name);
 
 // What the tables of the log's rows say of a reading off the fit (FittedRow::off_fit).
 std::string off_fit_mark();

@@ -3,19 +3,33 @@
 #include "fill/fitted_fill.h"
 
 #include "analysis/true_tank.h"
+#include "fill/diagnostics.h"
 #include "fill/monte_carlo.h"
 #include "fill/planner.h"
 
 namespace fillmap::fill {
 
-FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
-                             const Calculation& nominal, const std::optional<Ends>& ends,
-                             char decimal_separator) {
+namespace {
+
+// The log fitted, without the diagnostics: a plan's fits are never shown.
+FittedFill fitted_log(const FillLog& log, const SettingTexts& texts, const Calculation& nominal,
+                      const std::optional<Ends>& ends, char decimal_separator) {
   FittedFill fitted{
       log, read_fill_settings(texts, nominal.typed.size, decimal_separator), {}, {}, {}};
   fitted.corrected = corrected(log, fitted.settings.corrections, decimal_separator);
   fitted.fit =
       fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, fitted.settings.fit);
+  return fitted;
+}
+
+}  // namespace
+
+FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
+                             const Calculation& nominal, const std::optional<Ends>& ends,
+                             char decimal_separator) {
+  FittedFill fitted = fitted_log(log, texts, nominal, ends, decimal_separator);
+  fitted.fit.diagnostics = diagnose(analysis::true_tank(nominal, ends), fitted.corrected.readings,
+                                    fitted.settings.fit, fitted.fit, nominal.typed);
   return fitted;
 }
 
@@ -48,7 +62,7 @@ std::optional<double> planned_uncertainty_pct(const Calculation& nominal,
         {number_text(step.level, '.'), number_text(step.volume - plan.front().volume, '.')});
   FittedFill fitted;
   try {
-    fitted = fit_measured_fill(log, texts, nominal, ends, decimal_separator);
+    fitted = fitted_log(log, texts, nominal, ends, decimal_separator);
   } catch (const FitError&) {
     return std::nullopt;
   } catch (const FillLogError&) {

@@ -143,6 +143,7 @@ class GeometryModel {
 
   double least_slope() const { return least_slope_; }
   double area_step() const { return area_step_; }
+  const std::vector<Bounds>& bounds() const { return bounds_; }
 
  private:
   static constexpr double start_angle = 1 * degree;
@@ -300,15 +301,18 @@ FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
   Fit& fit = curve.fit;
   fit.mode = FitMode::geometry;
   const auto& errors = solution.standard_errors;
-  fit.parameters.push_back({"level_offset", 0, offset, errors[offset_index]});
-  fit.parameters.push_back({"heel", 0, heel, errors[heel_index]});
+  const std::vector<Bounds>& bounds = model.bounds();
+  fit.parameters.push_back({"level_offset", 0, offset, errors[offset_index],
+                            bounds[offset_index].lower, bounds[offset_index].upper});
+  fit.parameters.push_back(
+      {"heel", 0, heel, errors[heel_index], bounds[heel_index].lower, bounds[heel_index].upper});
   for (std::size_t k = 0; k < free.size(); ++k) {
     const std::size_t j = first_dimension + k;
     // The angle in degrees, as it is typed.
     const double unit = free[k] == Dimension::angle ? degree : 1;
     fit.parameters.push_back({word_of(dimension_choices, free[k]),
                               nominal.shape.*field_of(free[k]).member / unit, solution.x[j] / unit,
-                              errors[j] / unit});
+                              errors[j] / unit, bounds[j].lower / unit, bounds[j].upper / unit});
   }
   fit.full_volume = exact::full_volume(tank) * factor;
   const exact::Extent extent = exact::extent(tank);

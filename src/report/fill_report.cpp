@@ -186,7 +186,7 @@ FillReportParts::FillReportParts(const FillReportContent& content) {
   add_table("The log as measured", log, band_width / static_cast<qreal>(log[0].size()));
 
   QStringList fit_lines{line_of(texts.rms), line_of(texts.largest)};
-  if (!texts.verdict.empty()) fit_lines.append(qtext(texts.verdict));
+  for (const std::string& diagnostic : texts.diagnostics) fit_lines.append(qtext(diagnostic));
   add_lines(qtext(texts.title), fit_lines);
   if (!texts.parameters.empty()) add_table({}, texts.parameters, figure_width, label_width);
 

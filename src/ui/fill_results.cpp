@@ -191,9 +191,9 @@ void FillResults::show_fit(std::shared_ptr<const fill::FittedFill> shown,
   const fill::FittedFill& fitted = *fitted_;
   const fill::FitTexts lines =
       fill::fit_texts(fitted.corrected.corrections, fitted.fit, fitted.table, typed_);
-  TextFitState->setText(qtext(lines.title) + (fitted.fit.verdict.empty()
-                                                  ? QString()
-                                                  : '\n' + qtext(fitted.fit.verdict)));
+  QString state = qtext(lines.title);
+  for (const std::string& diagnostic : lines.diagnostics) state += '\n' + qtext(diagnostic);
+  TextFitState->setText(state);
   for (QWidget* command : {BtnReportFill, BtnCopyFitted, BtnSaveFitted}) command->setEnabled(true);
   GridParameters->setVisible(!lines.parameters.empty());
   show_rows(GridParameters, lines.parameters, 1);

@@ -92,7 +92,6 @@ TEST_F(InclinedTankFill, GeometryFitRecoversTheTankAndItsTable) {
   EXPECT_NEAR(parameter(fit, "heel").fitted, truth.heel, 0.001 * true_full);
   EXPECT_NEAR(parameter(fit, "diameter").fitted / 2.02, 1, 0.002);
   EXPECT_LT(table_error_pct(fit, nominal, truth, 25), 0.1);
-  EXPECT_EQ(fit.verdict, "");
   EXPECT_LT(fit.rms_level, noise);
   EXPECT_NEAR(fit.full_volume, true_full, 0.001 * true_full);
 }
@@ -284,14 +283,7 @@ class PipeTankFill : public ::testing::Test {
 TEST_F(PipeTankFill, MonotoneFitGivesTheTable) {
   const Fit fit = fit_fill(nominal, readings, {FitMode::monotone, {}, noise});
   EXPECT_TRUE(fit.parameters.empty());
-  EXPECT_EQ(fit.verdict, "");
   EXPECT_LT(table_error_pct(fit, nominal, truth, 25), 0.2);
-}
-
-TEST_F(PipeTankFill, GeometryFitSaysItDoesNotDescribeTheTank) {
-  const Fit fit = fit_fill(nominal, readings, geometry_settings({Dimension::diameter}, noise));
-  EXPECT_GT(fit.rms_level, 2 * noise);
-  EXPECT_EQ(fit.verdict, "The geometry does not describe this tank; try the monotone fit.");
 }
 
 // Readings whose curve is known: levels 1 to 6 with volumes that fall once.
@@ -373,6 +365,12 @@ TEST(FitFill, RefusesWhatItCannotFitInOneSentence) {
   with_excluded[1].excluded = true;
   std::vector<Reading> above = four;
   above[2].level = 2.5;
+  // Logged in cubic metres' thousandths against a tank in liters, in millimetres against one in
+  // metres, and one batch typed a hundred times too large.
+  std::vector<Reading> liters_as_m3 = four, millimetres = four, one_slip = four;
+  for (Reading& reading : liters_as_m3) reading.volume *= 1000;
+  for (Reading& reading : millimetres) reading.level *= 1000;
+  one_slip[3].volume *= 100;
   struct Case {
     const char* name;
     exact::Tank shape;
@@ -400,6 +398,17 @@ TEST(FitFill, RefusesWhatItCannotFitInOneSentence) {
        "The Conical tank has no cone to fit."},
       {"no level noise", cylinder, four, geometry_settings({}, 0),
        "The level noise must be greater than 0."},
+      {"volumes in another unit",
+       cylinder,
+       liters_as_m3,
+       {FitMode::monotone, {}, 0.005},
+       "The logged volumes reach 300,000 liters, 16 times the tank's 18,850 liters: is the volume "
+       "unit right?"},
+      {"levels in another unit", cylinder, millimetres, geometry_settings({}, 0.005),
+       "The logged levels reach 1,400, 700 times the tank's height of 2: is the level unit "
+       "right?"},
+      {"one volume beyond the tank", cylinder, one_slip, geometry_settings({}, 0.005),
+       "Row 4: the volume 30000.000 is more than 1.3 times what the tank holds, 18,850 liters."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
