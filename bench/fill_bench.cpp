@@ -1,11 +1,13 @@
 // The fits of a measured fill of 200 readings: the geometry fit with five free parameters of an
-// inclined cylinder with shallow ends, the monotone fit of the same log, and a plan of a fill;
+// inclined cylinder with shallow ends, its diagnostics, the monotone fit of the same log, and a
+// plan of a fill;
 // the uncertainty of its table by the GUM, and by 10,000 Monte Carlo draws of a fill of 25.
 
 #include <benchmark/benchmark.h>
 
 #include <numbers>
 
+#include "fill/diagnostics.h"
 #include "fill/fit.h"
 #include "fill/fitted_fill.h"
 #include "fill/monte_carlo.h"
@@ -39,6 +41,20 @@ void BM_geometry_fit(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(fill::fit_fill(nominal, readings, settings));
 }
 BENCHMARK(BM_geometry_fit)->Unit(benchmark::kMillisecond);
+
+// The diagnostics of the geometry fit with the diameter freed: among them the fits of the seven
+// other sets of the three dimensions the inclined tank lets free.
+void BM_diagnostics(benchmark::State& state) {
+  const auto readings = log_of_200();
+  const fill::FitSettings settings{fill::FitMode::geometry, {fill::Dimension::diameter}, 0.003};
+  const fill::Fit fit = fill::fit_fill(nominal, readings, settings);
+  TankTexts typed;
+  typed.size = "meters";
+  typed.volume = "m3";
+  for (auto _ : state)
+    benchmark::DoNotOptimize(fill::diagnose(nominal, readings, settings, fit, typed));
+}
+BENCHMARK(BM_diagnostics)->Unit(benchmark::kMillisecond);
 
 void BM_monotone_fit(benchmark::State& state) {
   const auto readings = log_of_200();
