@@ -373,9 +373,11 @@ constexpr double bare_bic = 2;
 // The geometry fit beside the fits of every other set of the dimensions: the set proposed where
 // its BIC is clearly lower than the chosen one's, and the advice to try another fit where none
 // describes the tank.
-void compare_dimensions(const Fit& fit, const std::vector<SetFit>& sets,
-                        const FitSettings& settings, const std::vector<std::size_t>& judged,
-                        bool misread, const TankTexts& typed, std::vector<Diagnostic>& found) {
+// Gives the fit of the set proposed, if any.
+const Fit* compare_dimensions(const Fit& fit, const std::vector<SetFit>& sets,
+                              const FitSettings& settings, const std::vector<std::size_t>& judged,
+                              bool misread, const TankTexts& typed,
+                              std::vector<Diagnostic>& found) {
   const double noise = settings.level_noise;
   double lowest = std::numeric_limits<double>::infinity(), least_rms = lowest;
   // A set describes the tank where its residuals stay within describes_noises and follow no
@@ -394,14 +396,16 @@ void compare_dimensions(const Fit& fit, const std::vector<SetFit>& sets,
         (!proposed || set.free.size() < proposed->free.size()))
       proposed = &set;
   const LevelUnit unit = level_unit(typed.size);
-  if (proposed && bic(*proposed->fit, judged, noise) < bic(fit, judged, noise) - better_bic)
+  if (!(proposed && bic(*proposed->fit, judged, noise) < bic(fit, judged, noise) - better_bic))
+    proposed = nullptr;
+  if (proposed)
     found.push_back({DiagnosticKind::better_dimensions,
                      change_text(settings.free, proposed->free) + " lowers the RMS from " +
                          level_text(rms_of(fit, judged), unit) + " to " +
                          level_text(rms_of(*proposed->fit, judged), unit) +
                          (misread ? ", the misreadings left out." : "."),
                      std::nullopt, std::nullopt});
-  if (described) return;
+  if (described) return proposed ? &*proposed->fit : nullptr;
   const std::string rms = level_text(least_rms, unit);
   found.push_back({DiagnosticKind::not_described,
                    "No dimensions freed describe this tank: " +
@@ -411,6 +415,7 @@ void compare_dimensions(const Fit& fit, const std::vector<SetFit>& sets,
                             : "their residuals follow a pattern, at best " + rms + " RMS") +
                        "; try the smooth fit.",
                    std::nullopt, std::nullopt});
+  return proposed ? &*proposed->fit : nullptr;
 }
 
 }  // namespace
@@ -421,24 +426,36 @@ std::vector<Diagnostic> diagnose(const analysis::TrueTank& nominal,
   std::vector<Diagnostic> found;
   const std::vector<std::size_t> fitted = fitted_rows(fit);
   if (fitted.empty()) return found;
-  const std::vector<std::size_t> misread = misread_rows(fit, fitted, settings.level_noise);
+  const double noise = settings.level_noise;
+  std::vector<std::size_t> misread = misread_rows(fit, fitted, noise);
+  const std::vector<std::size_t> judged = judged_rows(fitted, misread);
+  // The other sets of dimensions are fitted only for the geometry fit: the smooth fit follows
+  // what the geometry misses, and the monotone fit has no dimensions.
+  const bool geometry = fit.mode == FitMode::geometry;
+  const std::vector<SetFit> sets =
+      geometry ? fits_of_every_set(nominal, readings, settings, fit) : std::vector<SetFit>{};
+  std::vector<Diagnostic> later;
+  find_undetermined(
+      fit, geometry ? to_name_undetermined(fit, sets, settings) : undetermined_parameters(fit),
+      typed, later);
+  find_pattern(fit, judged, later);
+  // A reading off a fit of the wrong dimensions may be one the dimensions proposed fit well: a
+  // misreading is named only where it is off both.
+  if (const Fit* proposed =
+          geometry ? compare_dimensions(fit, sets, settings, judged, !misread.empty(), typed, later)
+                   : nullptr) {
+    const std::vector<std::size_t> also = misread_rows(*proposed, fitted, noise);
+    std::erase_if(misread, [&also](std::size_t i) {
+      return std::find(also.begin(), also.end(), i) == also.end();
+    });
+  }
   const LevelUnit unit = level_unit(typed.size);
   for (const std::size_t i : misread)
     found.push_back({DiagnosticKind::misreading,
                      row_name(i) + " is " + level_text(std::abs(fit.rows[i].residual_level), unit) +
                          " off the fit: a misreading? Exclude it, or check it.",
                      i, std::nullopt});
-  // The other sets of dimensions are fitted only for the geometry fit: the smooth fit follows
-  // what the geometry misses, and the monotone fit has no dimensions.
-  const bool geometry = fit.mode == FitMode::geometry;
-  const std::vector<SetFit> sets =
-      geometry ? fits_of_every_set(nominal, readings, settings, fit) : std::vector<SetFit>{};
-  find_undetermined(
-      fit, geometry ? to_name_undetermined(fit, sets, settings) : undetermined_parameters(fit),
-      typed, found);
-  const std::vector<std::size_t> judged = judged_rows(fitted, misread);
-  find_pattern(fit, judged, found);
-  if (geometry) compare_dimensions(fit, sets, settings, judged, !misread.empty(), typed, found);
+  found.insert(found.end(), later.begin(), later.end());
   return found;
 }
 
