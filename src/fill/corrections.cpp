@@ -3,6 +3,8 @@
 #include "fill/corrections.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
 
 namespace fillmap::fill {
@@ -147,7 +149,8 @@ class LiquidVolume {
 // Each row's batch, as its volume at the reference temperature (its mass over the reference
 // density): its metered volume times the meter factor, brought from the meter's temperature to
 // the reference; and the row whose content it adds to, if any. A log of batches adds each to the
-// row above; a log of totals starts each run from nothing, its first total a batch like the
+// row above, or where runs have their own heels to its run's row above, the run's first from
+// nothing; a log of totals starts each run from nothing, its first total a batch like the
 // others, and adds the differences after it within the run.
 struct Batch {
   double volume = 0;
@@ -155,26 +158,60 @@ struct Batch {
 };
 
 std::vector<Batch> batches_of(const std::vector<LoggedRow>& rows, const Corrections& corrections,
-                              const LiquidVolume& liquid, bool totals, Tally& tally) {
+                              const LiquidVolume& liquid, bool totals, bool own_heels,
+                              Tally& tally) {
   const auto batch = [&](double metered, const LoggedRow& row) {
     if (liquid.applied()) ++tally.expanded_batches;
     return metered * (1 + row.batch_error) * corrections.meter_factor /
            liquid.at(row.meter_temperature);
   };
   std::vector<Batch> batches;
-  std::map<std::string, std::size_t> last_of_run;  // for a log of totals
+  std::map<std::string, std::size_t> last_of_run;  // for counts that start with each run
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LoggedRow& row = rows[i];
     const auto before = last_of_run.find(row.run);
-    if (!totals)
+    if (!totals && !own_heels)
       batches.push_back({batch(row.volume, row), i ? std::optional(i - 1) : std::nullopt});
     else if (before == last_of_run.end())
       batches.push_back({batch(row.volume, row), std::nullopt});
+    else if (!totals)
+      batches.push_back({batch(row.volume, row), before->second});
     else
       batches.push_back({batch(row.volume - rows[before->second].volume, row), before->second});
     last_of_run[row.run] = i;
   }
   return batches;
+}
+
+// Whether the runs count from their own starts, as `asked` or, on auto, as the log shows (see
+// corrected): if so, the sentence that tells the user so and, on auto, why. One run is one count.
+std::optional<std::string> own_starts(const std::vector<LoggedRow>& rows, Runs asked, bool totals) {
+  // Each run's first row and last, in the order the runs first appear.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  std::map<std::string, std::size_t> index;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto [found, added] = index.try_emplace(rows[i].run, runs.size());
+    if (added)
+      runs.emplace_back(i, i);
+    else
+      runs[found->second].second = i;
+  }
+  if (runs.size() < 2 || asked == Runs::share_heel) return std::nullopt;
+  const std::string heels =
+      "a heel is fitted for each of the " + std::to_string(runs.size()) + " runs.";
+  if (asked == Runs::own_heel)
+    return "The runs' volumes count from each run's own start, as the Runs setting asks: " + heels;
+  // Batches add up across the runs as they were given.
+  if (!totals) return std::nullopt;
+  for (std::size_t k = 1; k < runs.size(); ++k) {
+    const double start = rows[runs[k].first].volume, before = rows[runs[k - 1].second].volume;
+    if (std::abs(start) < std::abs(start - before))
+      return "Run \"" + rows[runs[k].first].run +
+             "\" starts from a total nearer 0 than the last of the run before it, so the runs' "
+             "volumes count from each run's own start: " +
+             heels;
+  }
+  return std::nullopt;
 }
 
 // The batches whose sum the tank holds after row `row`, that row's first.
@@ -302,8 +339,10 @@ CorrectedLog corrected(const FillLog& log, const Corrections& given, char decima
   const auto missing_temperature = carry_temperatures_down(rows);
   const LiquidVolume liquid(corrections, !missing_temperature);
   if (temperatures_given) tally.missing_temperature = missing_temperature;
+  const bool totals = cells.has(Column::volume);
+  const std::optional<std::string> own_heels = own_starts(rows, corrections.runs, totals);
   const std::vector<Batch> batches =
-      batches_of(rows, corrections, liquid, cells.has(Column::volume), tally);
+      batches_of(rows, corrections, liquid, totals, own_heels.has_value(), tally);
   CorrectedLog result;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::optional<std::size_t> onto = batches[i].onto;
@@ -335,6 +374,8 @@ CorrectedLog corrected(const FillLog& log, const Corrections& given, char decima
     reading.volume *= reading.heel_factor;
   }
   result.corrections = sentences(corrections, tally, decimal_separator);
+  if (own_heels) result.corrections.push_back(*own_heels);
+  result.own_heels = own_heels.has_value();
   return result;
 }
 

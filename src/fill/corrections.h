@@ -9,6 +9,7 @@
 #include "fill/fill_log.h"
 #include "fill/reading.h"
 #include "fill/setting_table.h"
+#include "vocabulary/vocabulary.h"
 
 namespace fillmap::fill {
 
@@ -18,6 +19,18 @@ enum class Liquid {
   water,        // water: its density by Tanaka et al., Metrologia 38 (2001) 301
   coefficient,  // expands by `liquid_expansion` per kelvin
 };
+
+// Whether the runs of a log share the heel: their volumes count on from one run to the next (a
+// fill and the drain that follows it, logged as one count), or each run counts from its own start
+// (a second fill logged from 0, a drain logged from 0 downwards) and has a heel of its own. Auto
+// decides from the log (see corrected).
+enum class Runs { automatic, share_heel, own_heel };
+inline constexpr std::array<Choice<Runs>, 3> runs_choices = {{
+    {Runs::automatic, "auto", "auto", "decided from the log"},
+    {Runs::share_heel, "share-heel", "share-heel",
+     "one heel: the volumes count on across the runs"},
+    {Runs::own_heel, "own-heel", "own-heel", "a heel for each run, counted from its own start"},
+}};
 
 // The corrections and their data, each starting as its setting does (setting_table.h): they
 // correct nothing the log does not ask for. Their limits are the settings' too.
@@ -31,6 +44,7 @@ struct Corrections {
       setting_description(FillSetting::reference_temperature).start_value;
   // Linear, per kelvin.
   double shell_expansion = setting_description(FillSetting::shell_expansion).start_value;
+  Runs runs = Runs::automatic;
 };
 
 // The limits of the log's temperatures of water (degrees C); other liquids' are the reference
@@ -58,12 +72,15 @@ struct ReadingSensitivity {
 struct CorrectedLog {
   // Every row of the log in its order, the volume being the total since the first batch: for a
   // log of totals, each run's first total as given and its batches the differences from it; for
-  // a log of batches, the sum of all of them so far.
+  // a log of batches, the sum of all of them so far (of its run's, where runs have their own
+  // heels).
   std::vector<Reading> readings;
   std::vector<ReadingSensitivity> sensitivities;  // one for each reading
   // Each correction that changed a volume, as a sentence: "Meter factor 1.002 applied to every
-  // batch."
+  // batch."; and, where the runs have their own heels, that and why.
   std::vector<std::string> corrections;
+  // The log has several runs, each counting from its own start: the fit gives each its heel.
+  bool own_heels = false;
 };
 
 // Errors of what the log and the corrections say, for drawing the inputs as they may have been
@@ -84,6 +101,11 @@ struct InputErrors {
 //   temperature to the tank's;
 // - the volume of a row that gives the tank's temperature, divided by the shell's expansion
 //   1 + 3 alpha (t - reference temperature): what the nominal tank holds at that level.
+// A log of several runs counts from each run's own start where the Runs setting asks so or, on
+// auto, where it is a log of totals and some later run's first total lies nearer 0 than the last
+// total of the run before it: a fill that goes on, or the drain of what was filled, starts where
+// the count stood, a new count starts near 0. A log of batches adds them up across its runs unless
+// own-heel is asked, when each run's first batch counts from nothing.
 // Numbers may be written with a point or with `decimal_separator`. Raises FillLogError for a
 // log whose columns checked_columns refuses, a cell that is not what its column holds, a
 // temperature outside -50 to 150 degrees C (0 to 100 for water), a run whose levels or volumes

@@ -117,6 +117,10 @@ class Showing {
     const double low = fit.lowest_level, high = fit.highest_level;
     const std::size_t unknowns = kept.unknowns.size();
     columns_ = Matrix(grid, static_cast<Eigen::Index>(unknowns));
+    for (std::size_t k = 0; k < unknowns; ++k) {
+      heels_.push_back(is_heel(fit.parameters[k]));
+      if (heels_.back() && first_heel_ < 0) first_heel_ = static_cast<Eigen::Index>(k);
+    }
     for (int g = 0; g < grid; ++g) {
       const double level = low + (high - low) * (g + 0.5) / grid;
       levels_.push_back(level);
@@ -126,7 +130,7 @@ class Showing {
                                     1e-3 * (fit.full_volume / (high - low)));
       for (std::size_t k = 0; k < unknowns; ++k) {
         double change = -1;  // a heel's
-        if (!is_heel(fit.parameters[k])) {
+        if (!heels_[k]) {
           std::vector<double> moved = kept.unknowns;
           const double dx = 1e-6 * std::max(std::abs(moved[k]), 1e-3);
           moved[k] += dx;
@@ -141,15 +145,24 @@ class Showing {
   // parameter whose effect is most like its.
   std::optional<std::pair<double, double>> levels(std::size_t k, std::size_t& like) const {
     const Eigen::Index j = static_cast<Eigen::Index>(k);
-    Matrix others(columns_.rows(), columns_.cols() - 1);
+    // Each run's heel has the same effect on the grid: one heel, this parameter's if it is one,
+    // stands for them all.
+    const auto counted = [&](Eigen::Index c) {
+      if (c == j) return false;
+      if (!heels_[static_cast<std::size_t>(c)]) return true;
+      return !heels_[k] && c == first_heel_;
+    };
+    Eigen::Index count = 0;
+    for (Eigen::Index c = 0; c < columns_.cols(); ++c) count += counted(c);
+    Matrix others(columns_.rows(), count);
     for (Eigen::Index c = 0, o = 0; c < columns_.cols(); ++c)
-      if (c != j) others.col(o++) = columns_.col(c);
+      if (counted(c)) others.col(o++) = columns_.col(c);
     const Eigen::VectorXd own = columns_.col(j);
     const Eigen::VectorXd left = own - others * others.colPivHouseholderQr().solve(own);
     if (left.cwiseAbs().maxCoeff() < 1e-3 * own.cwiseAbs().maxCoeff()) {
       double closest = -1;
       for (Eigen::Index c = 0; c < columns_.cols(); ++c) {
-        if (c == j) continue;
+        if (!counted(c)) continue;
         const double cosine =
             std::abs(own.dot(columns_.col(c))) / (own.norm() * columns_.col(c).norm());
         if (cosine > closest) closest = cosine, like = static_cast<std::size_t>(c);
@@ -168,6 +181,8 @@ class Showing {
 
  private:
   static constexpr int grid = 200;
+  std::vector<bool> heels_;  // which unknowns are heels
+  Eigen::Index first_heel_ = -1;
   Matrix columns_;
   std::vector<double> levels_;
 };
@@ -232,7 +247,9 @@ std::vector<SetFit> fits_of_every_set(const analysis::TrueTank& nominal,
       continue;
     }
     try {
-      set.fit = fit_fill(nominal, readings, {FitMode::geometry, set.free, settings.level_noise});
+      FitSettings other = settings;
+      other.free = set.free;
+      set.fit = fit_fill(nominal, readings, other);
     } catch (const std::runtime_error&) {
       // Too few readings for so many parameters, or no convergence: not a candidate.
     }

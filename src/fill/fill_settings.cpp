@@ -66,8 +66,20 @@ std::string words_listed(const std::array<Choice<Value>, count>& choices) {
   return list;
 }
 
+// A setting of words: the choice its word names, if it is given.
+template <typename Value, std::size_t count>
+void read_word_setting(const SettingTexts& texts, FillSetting name,
+                       const std::array<Choice<Value>, count>& choices, Value& value) {
+  const std::optional<std::string> text = setting(texts, name);
+  if (!text) return;
+  const auto chosen = choice_of_word(choices, without_blanks(*text));
+  if (!chosen) throw refusal(setting_name(name), *text, "must be " + words_listed(choices));
+  value = *chosen;
+}
+
 Corrections read_corrections(const SettingTexts& texts, char decimal_separator) {
   Corrections corrections;
+  read_word_setting(texts, FillSetting::runs, runs_choices, corrections.runs);
   read_number_setting(texts, FillSetting::meter_factor, decimal_separator,
                       corrections.meter_factor);
   read_number_setting(texts, FillSetting::reference_temperature, decimal_separator,
@@ -97,13 +109,7 @@ Corrections read_corrections(const SettingTexts& texts, char decimal_separator) 
 FitSettings read_fit_settings(const SettingTexts& texts, const std::string& size_unit,
                               char decimal_separator) {
   FitSettings fit;
-  if (const std::optional<std::string> mode = setting(texts, FillSetting::fit)) {
-    const auto chosen = choice_of_word(fit_mode_choices, without_blanks(*mode));
-    if (!chosen)
-      throw refusal(setting_name(FillSetting::fit), *mode,
-                    "must be " + words_listed(fit_mode_choices));
-    fit.mode = *chosen;
-  }
+  read_word_setting(texts, FillSetting::fit, fit_mode_choices, fit.mode);
   if (const std::optional<std::string> free = setting(texts, FillSetting::free)) {
     std::istringstream words(*free);
     for (std::string word; std::getline(words, word, ',');) {

@@ -162,6 +162,10 @@ Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> reading
   if (!(settings.level_noise > 0)) throw FitError("The level noise must be greater than 0.");
   std::vector<std::size_t> indices;
   const std::vector<Reading> fitted = readings_to_fit(nominal, readings, indices);
+  if (settings.mode == FitMode::monotone && settings.own_heels)
+    throw FitError(
+        "The monotone fit knows no heel to join runs that count from their own starts: fit the "
+        "geometry, or set Runs to share-heel if the log's volumes count on across the runs.");
   detail::FitAndCurve curve = settings.mode == FitMode::geometry
                                   ? detail::geometry_fit(nominal, fitted, settings, start)
                                   : detail::monotone_fit(nominal, fitted);

@@ -5,7 +5,8 @@
 //
 // The geometry fit takes the calculated tank as its start and fits the instrument's zero above
 // the table's datum (level_offset, size units), the liquid in the tank before the first batch
-// (heel, volume units) and, on request, the tank's dimensions: each reading is modelled as
+// (heel, volume units; one for each run where the runs count from their own starts) and, on
+// request, the tank's dimensions: each reading is modelled as
 // V(level + level_offset) * unit_factor - heel = volume, V the true geometry. The monotone fit
 // is for tanks the geometry cannot describe (an inner pipe, a dent): the rising curve nearest to
 // the readings, joined smoothly.
@@ -76,6 +77,10 @@ inline constexpr std::array<ParameterLabel, 6> parameter_labels = {{
     {"angle", "Angle of inclination", ParameterUnit::degrees},
     {"cone", "Length of cone", ParameterUnit::size},
 }};
+// The heels of the later runs where the runs have their own heels: "heel_2", "heel_3" and on, in
+// the order the runs first appear among the readings fitted, each labelled as the liquid before
+// its run's first batch.
+inline constexpr const char* later_heel_name = "heel_";
 
 // Beyond this many level noises a residual counts linearly in the geometry fit (Huber's loss):
 // Huber's own 1.345, at which the fit of readings whose noise is normal loses 5 % of the
@@ -90,10 +95,13 @@ struct FitSettings {
   // residuals are weighed. The start is the setting's in metres; read_fill_settings gives it in
   // the tank's size unit.
   double level_noise = setting_description(FillSetting::level_noise).start_value;
+  // The runs count from their own starts (CorrectedLog::own_heels): the geometry fit gives each
+  // its heel, and the monotone fit, which knows no heel, refuses them.
+  bool own_heels = false;
 };
 
-// A fitted parameter: "level_offset" (size units), "heel" (volume units), or a dimension by its
-// word (size units, the angle in degrees); parameter_labels names each for people.
+// A fitted parameter: "level_offset" (size units), "heel" and a later run's (volume units), or a
+// dimension by its word (size units, the angle in degrees); parameter_labels names each for people.
 // The standard error is NaN for a parameter that ends at one of its bounds (dimensions within
 // 20 % of the nominal, the angle from 0 to 89.9 degrees, the offset within 10 % of the tank's
 // height H, the heel from 0 to the full tank) or that the readings do not determine.

@@ -14,7 +14,7 @@ namespace fillmap::fill {
 struct FitSensitivity {
   // The readings fitted, by their index among all the readings, in the order of the rows below.
   std::vector<std::size_t> rows;
-  // The solver's unknowns at the fit (the offset, the heel, the free dimensions, the angle in
+  // The solver's unknowns at the fit (the offset, the heels, the free dimensions, the angle in
   // radians), and for each fitted reading the derivative of its residual by each (residuals in
   // level noises).
   std::vector<double> unknowns;
@@ -28,7 +28,8 @@ struct FitSensitivity {
   // What a reading's residual grows by for each volume unit its volume grows: 1 over the curve's
   // slope and the level noise.
   std::vector<double> volume_weights;
-  std::size_t heel_index = 1;
+  // For each fitted reading, its run's heel by its index among the unknowns.
+  std::vector<std::size_t> heel_indices;
   // The tank's volume at an instrument's level for the unknowns `x`, as Fit::volume_at gives it
   // for the fitted ones.
   std::function<double(std::span<const double> x, double level)> volume_with;

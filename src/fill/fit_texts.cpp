@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "calibration/table_description.h"
 #include "platform/conversions.h"
@@ -26,9 +28,14 @@ std::string level_figure(double level, const LevelUnit& unit) {
   return FloatToStrF(level * unit.per_size_unit, shown_digits, 1);
 }
 
-const ParameterLabel& label_of(const std::string& name) {
+// A parameter's label and unit; a later run's heel is labelled with the run's number.
+std::pair<std::string, ParameterUnit> label_of(const std::string& name) {
+  const std::string_view later_heel = later_heel_name;
+  if (name.starts_with(later_heel))
+    return {"Liquid before run " + name.substr(later_heel.size()) + "'s first batch",
+            ParameterUnit::volume};
   for (const ParameterLabel& label : parameter_labels)
-    if (name == label.name) return label;
+    if (name == label.name) return {label.label, label.unit};
   throw std::logic_error("no label for the parameter " + name);
 }
 
@@ -49,9 +56,9 @@ std::string unit_text(ParameterUnit unit, const TankTexts& typed) {
 // A parameter under its label and unit. The instrument's zero is a level, told as the residuals
 // are; the others keep the figures of the tank as typed.
 TextRow parameter_row(const Parameter& p, const TankTexts& typed) {
-  const ParameterLabel& label = label_of(p.name);
-  const std::string title = label.label + (" (" + unit_text(label.unit, typed) + ')');
-  if (label.unit != ParameterUnit::level)
+  const auto [label, unit_of_label] = label_of(p.name);
+  const std::string title = label + " (" + unit_text(unit_of_label, typed) + ')';
+  if (unit_of_label != ParameterUnit::level)
     return {title, fixed_text(p.nominal), fixed_text(p.fitted), error_text(p.standard_error)};
   const LevelUnit unit = level_unit(typed.size);
   return {title, level_figure(p.nominal, unit), level_figure(p.fitted, unit),
@@ -60,7 +67,7 @@ TextRow parameter_row(const Parameter& p, const TankTexts& typed) {
 
 }  // namespace
 
-std::string parameter_label(const std::string& name) { return label_of(name).label; }
+std::string parameter_label(const std::string& name) { return label_of(name).first; }
 
 std::string level_text(double level, const LevelUnit& unit) {
   return level_figure(level, unit) + ' ' + unit.name;

@@ -17,6 +17,8 @@ FittedFill fitted_log(const FillLog& log, const SettingTexts& texts, const Calcu
   FittedFill fitted{
       log, read_fill_settings(texts, nominal.typed.size, decimal_separator), {}, {}, {}};
   fitted.corrected = corrected(log, fitted.settings.corrections, decimal_separator);
+  // The draws of the uncertainty keep the log's decision, and with it the parameters.
+  fitted.settings.fit.own_heels = fitted.corrected.own_heels;
   fitted.fit =
       fit_fill(analysis::true_tank(nominal, ends), fitted.corrected.readings, fitted.settings.fit);
   return fitted;

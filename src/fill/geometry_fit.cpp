@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "exact/exact.h"
@@ -60,34 +63,67 @@ double surface_area(const exact::Tank& tank, double height, double volume, doubl
   return (exact::volume_below(tank, height + step) - volume) / step;
 }
 
-// The unknowns in the solver's order: the offset, the heel, then the free dimensions.
-constexpr std::size_t offset_index = 0, heel_index = 1, first_dimension = 2;
+// The unknowns in the solver's order: the offset, the heels (the first run's, then each later
+// run's where the runs have their own), then the free dimensions.
+constexpr std::size_t offset_index = 0, first_heel = 1;
 
-// The tank `nominal` with the dimensions `free` set to those of the unknowns `x`.
+// The tank `nominal` with the dimensions `free` set to those of the unknowns `x`, their last.
 exact::Tank tank_with(const exact::Tank& nominal, const std::vector<Dimension>& free,
                       std::span<const double> x) {
   exact::Tank tank = nominal;
+  const std::size_t first_dimension = x.size() - free.size();
   for (std::size_t k = 0; k < free.size(); ++k)
     tank.*field_of(free[k]).member = x[first_dimension + k];
   return tank;
 }
 
+// The heel each run counts from, by its index among the unknowns: the first for every run, or
+// where the runs have their own heels, each run's own in the order the runs first appear among
+// the readings fitted.
+class RunHeels {
+ public:
+  RunHeels(std::span<const Reading> readings, bool own) : own_(own) {
+    if (own)
+      for (const Reading& reading : readings)
+        heels_.try_emplace(reading.run, first_heel + heels_.size());
+  }
+
+  std::size_t count() const { return own_ ? heels_.size() : 1; }
+
+  // None for a run with a heel of its own of which no reading is fitted.
+  std::optional<std::size_t> index(const std::string& run) const {
+    if (!own_) return first_heel;
+    const auto found = heels_.find(run);
+    return found == heels_.end() ? std::nullopt : std::optional(found->second);
+  }
+
+ private:
+  bool own_;
+  std::map<std::string, std::size_t> heels_;
+};
+
 // The readings as residuals of the unknowns, each a level residual in units of the level noise.
 // The derivatives use the tank's structure: the volume's derivative by the offset is the
 // surface's area, which the residuals need anyway, by the heel it is -1, and only the dimensions
-// take a volume each at a moved tank. The area is held as the reading's weight in the
-// derivatives, which makes the fit the weighted fit in volumes whose weights follow the fitted
-// curve.
+// take a volume each at a moved tank; a reading's heel is its run's. The area is held as the
+// reading's weight in the derivatives, which makes the fit the weighted fit in volumes whose
+// weights follow the fitted curve.
 class GeometryModel {
  public:
   GeometryModel(const analysis::TrueTank& nominal, std::vector<Dimension> free,
-                std::span<const Reading> readings, double level_noise)
-      : nominal_(nominal), free_(std::move(free)), readings_(readings), level_noise_(level_noise) {
+                std::span<const Reading> readings, const FitSettings& settings)
+      : nominal_(nominal),
+        free_(std::move(free)),
+        readings_(readings),
+        level_noise_(settings.level_noise),
+        heels_(readings, settings.own_heels) {
     const exact::Extent extent = exact::extent(nominal.shape);
     const double height = exact::table_height(nominal.shape);
     area_step_ = 1e-6 * (extent.highest - extent.lowest);
     least_slope_ = least_slope_of(nominal.full() / (extent.highest - extent.lowest));
-    bounds_ = {{-offset_play * height, offset_play * height}, {0, nominal.full()}};
+    for (const Reading& reading : readings_) heel_indices_.push_back(*heels_.index(reading.run));
+    bounds_ = {{-offset_play * height, offset_play * height}};
+    bounds_.insert(bounds_.end(), heels_.count(), Bounds{0, nominal.full()});
     for (const Dimension dimension : free_) {
       const double value = nominal.shape.*field_of(dimension).member;
       bounds_.push_back(dimension == Dimension::angle
@@ -109,14 +145,18 @@ class GeometryModel {
 
   exact::Tank tank(std::span<const double> x) const { return tank_with(nominal_.shape, free_, x); }
   const std::vector<Dimension>& free() const { return free_; }
+  const RunHeels& heels() const { return heels_; }
+  const std::vector<std::size_t>& heel_indices() const { return heel_indices_; }
+  std::size_t first_dimension() const { return first_heel + heels_.count(); }
+  std::size_t unknowns() const { return first_dimension() + free_.size(); }
 
-  // The nominal dimensions, and the offset and heel that fit a sample of the readings best
-  // among offsets across their bounds. The offset and the heel nearly trade for each other
+  // The nominal dimensions, and the offset and heels that fit a sample of the readings best
+  // among offsets across their bounds. The offset and a heel nearly trade for each other
   // where the cross-section is constant, and a level pushed past the tank's bottom or top
   // flattens the cost, so that a local solver started from an offset of 0 can settle in the
   // wrong valley; the scan finds the right one for about two thousand volumes.
   std::vector<double> start() const {
-    std::vector<double> x = {0, 0};
+    std::vector<double> x(first_dimension(), 0);
     for (const Dimension dimension : free_) {
       double value = nominal_.shape.*field_of(dimension).member;
       // A horizontal tank holds the same tilted either way, so the volume's derivative by the
@@ -131,8 +171,8 @@ class GeometryModel {
     const Bounds offsets = bounds_[offset_index];
     for (int k = 0; k <= scan_offsets; ++k) {
       x[offset_index] = offsets.lower + (offsets.upper - offsets.lower) * k / scan_offsets;
-      const auto [heel, cost] = best_heel(tank, x[offset_index], sample_step);
-      x[heel_index] = heel;
+      const auto [heels, cost] = best_heels(tank, x[offset_index], sample_step);
+      std::copy(heels.begin(), heels.end(), x.begin() + first_heel);
       if (cost < best_cost) {
         best_cost = cost;
         best = x;
@@ -150,13 +190,15 @@ class GeometryModel {
   static constexpr int scan_offsets = 40;
   static constexpr std::size_t scan_readings = 25;
 
-  // The heel that fits the readings (every `sample_step`th) best at the offset: the weighted
-  // mean of what each says, within its bounds; and the sum of the squared level residuals then.
-  std::pair<double, double> best_heel(const exact::Tank& tank, double offset,
-                                      std::size_t sample_step) const {
+  // The heels that fit the readings (every `sample_step`th) best at the offset: each the
+  // weighted mean of what its run's readings say, within its bounds (the lower where the sample
+  // has none of them); and the sum of the squared level residuals then.
+  std::pair<std::vector<double>, double> best_heels(const exact::Tank& tank, double offset,
+                                                    std::size_t sample_step) const {
     const double factor = nominal_.unit_factor;
     std::vector<double> excess, slopes, shares;
-    double sum = 0, weights = 0;
+    std::vector<std::size_t> sampled;  // each sampled reading's heel among the heels
+    std::vector<double> sums(heels_.count(), 0), weights(heels_.count(), 0);
     for (std::size_t i = 0; i < readings_.size(); i += sample_step) {
       const double height = readings_[i].level + offset;
       const double volume = exact::volume_below(tank, height);
@@ -167,17 +209,23 @@ class GeometryModel {
       excess.push_back(volume * factor - readings_[i].volume);
       slopes.push_back(slope);
       shares.push_back(share);
-      sum += excess.back() * share / (slope * slope);
-      weights += share * share / (slope * slope);
+      const std::size_t h = heel_indices_[i] - first_heel;
+      sampled.push_back(h);
+      sums[h] += excess.back() * share / (slope * slope);
+      weights[h] += share * share / (slope * slope);
     }
-    const Bounds heels = bounds_[heel_index];
-    const double heel = std::clamp(sum / weights, heels.lower, heels.upper);
+    std::vector<double> heels(heels_.count());
+    for (std::size_t h = 0; h < heels.size(); ++h) {
+      const Bounds bounds = bounds_[first_heel + h];
+      heels[h] = weights[h] > 0 ? std::clamp(sums[h] / weights[h], bounds.lower, bounds.upper)
+                                : bounds.lower;
+    }
     double cost = 0;
     for (std::size_t k = 0; k < excess.size(); ++k) {
-      const double r = (heel * shares[k] - excess[k]) / slopes[k];
+      const double r = (heels[sampled[k]] * shares[k] - excess[k]) / slopes[k];
       cost += r * r;
     }
-    return {heel, cost};
+    return {heels, cost};
   }
 
   void residuals(std::span<const double> x, std::span<double> r) {
@@ -192,7 +240,7 @@ class GeometryModel {
       areas_[i] = surface_area(tank, height, volumes_[i], area_step_);
       const Reading& reading = readings_[i];
       const double residual_volume =
-          reading.volume - (volumes_[i] * factor - x[heel_index] * reading.heel_factor);
+          reading.volume - (volumes_[i] * factor - x[heel_indices_[i]] * reading.heel_factor);
       r[i] = level_residual(residual_volume, areas_[i] * factor, least_slope_) / level_noise_;
     }
   }
@@ -208,12 +256,13 @@ class GeometryModel {
     for (std::size_t i = 0; i < readings_.size(); ++i) {
       divisors[i] = std::max(areas_[i] * factor, least_slope_) * level_noise_;
       jacobian(i, offset_index) = -areas_[i] * factor / divisors[i];
-      jacobian(i, heel_index) = readings_[i].heel_factor / divisors[i];
+      for (std::size_t j = first_heel; j < first_dimension(); ++j)
+        jacobian(i, j) = j == heel_indices_[i] ? readings_[i].heel_factor / divisors[i] : 0;
     }
     // The true volume carries about twelve digits: a step of a millionth of a dimension leaves
     // six in its derivative, as many as the area has.
     for (std::size_t k = 0; k < free_.size(); ++k) {
-      const std::size_t j = first_dimension + k;
+      const std::size_t j = first_dimension() + k;
       const double step = derivative_step(x[j], bounds_[j], 1e-6);
       std::vector<double> moved(x.begin(), x.end());
       moved[j] += step;
@@ -230,6 +279,8 @@ class GeometryModel {
   std::vector<Dimension> free_;
   std::span<const Reading> readings_;
   double level_noise_;
+  RunHeels heels_;
+  std::vector<std::size_t> heel_indices_;  // each reading's heel among the unknowns
   double area_step_ = 0, least_slope_ = 0;
   std::vector<Bounds> bounds_;
   // At the unknowns of the last residuals: each reading's true volume and surface area.
@@ -247,7 +298,7 @@ std::shared_ptr<FitSensitivity> sensitivity(const analysis::TrueTank& nominal,
   kept->curvatures = solution.curvatures;
   kept->inverse_curvature = solution.inverse_curvature;
   kept->covariance = solution.covariance;
-  kept->heel_index = heel_index;
+  kept->heel_indices = model.heel_indices();
   const double factor = nominal.unit_factor;
   const exact::Tank tank = model.tank(solution.x);
   for (const Reading& reading : fitted) {
@@ -282,20 +333,20 @@ std::string not_converged(const Solution& solution) {
 
 FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
                          const FitSettings& settings, std::span<const double> start) {
-  const std::vector<Dimension> free = free_dimensions(nominal, settings.free);
-  const std::size_t unknowns = first_dimension + free.size();
+  GeometryModel model(nominal, free_dimensions(nominal, settings.free), fitted, settings);
+  const std::vector<Dimension>& free = model.free();
+  const std::size_t unknowns = model.unknowns();
   if (fitted.size() <= unknowns)
     throw FitError("Fitting " + std::to_string(unknowns) + " parameters needs at least " +
                    std::to_string(unknowns + 1) + " readings; the log has " +
                    std::to_string(fitted.size()) + " to fit.");
-  GeometryModel model(nominal, free, fitted, settings.level_noise);
   const Solution solution = solve(
       model.problem(),
       start.size() == unknowns ? std::vector<double>(start.begin(), start.end()) : model.start());
   if (!solution.converged()) throw FitError(not_converged(solution));
 
   const exact::Tank tank = model.tank(solution.x);
-  const double offset = solution.x[offset_index], heel = solution.x[heel_index];
+  const double offset = solution.x[offset_index];
   const double factor = nominal.unit_factor;
   FitAndCurve curve;
   Fit& fit = curve.fit;
@@ -304,10 +355,12 @@ FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
   const std::vector<Bounds>& bounds = model.bounds();
   fit.parameters.push_back({"level_offset", 0, offset, errors[offset_index],
                             bounds[offset_index].lower, bounds[offset_index].upper});
-  fit.parameters.push_back(
-      {"heel", 0, heel, errors[heel_index], bounds[heel_index].lower, bounds[heel_index].upper});
+  for (std::size_t j = first_heel; j < model.first_dimension(); ++j)
+    fit.parameters.push_back(
+        {j == first_heel ? "heel" : later_heel_name + std::to_string(j - first_heel + 1), 0,
+         solution.x[j], errors[j], bounds[j].lower, bounds[j].upper});
   for (std::size_t k = 0; k < free.size(); ++k) {
-    const std::size_t j = first_dimension + k;
+    const std::size_t j = model.first_dimension() + k;
     // The angle in degrees, as it is typed.
     const double unit = free[k] == Dimension::angle ? degree : 1;
     fit.parameters.push_back({word_of(dimension_choices, free[k]),
@@ -323,8 +376,11 @@ FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
   fit.volume_at = [tank, offset, factor](double level) {
     return exact::volume_below(tank, level + offset) * factor;
   };
-  curve.logged_volume = [volume_at = fit.volume_at, heel](const Reading& reading) {
-    return volume_at(reading.level) - heel * reading.heel_factor;
+  curve.logged_volume = [volume_at = fit.volume_at, heels = model.heels(),
+                         x = solution.x](const Reading& reading) {
+    const std::optional<std::size_t> heel = heels.index(reading.run);
+    return heel ? volume_at(reading.level) - x[*heel] * reading.heel_factor
+                : std::numeric_limits<double>::quiet_NaN();
   };
   curve.slope = [tank, offset, factor, step = model.area_step()](double level) {
     const double height = level + offset;

@@ -13,6 +13,7 @@ namespace fillmap::fill {
 enum class FillSetting {
   fit,
   free,
+  runs,
   level_noise,
   meter_factor,
   reference_temperature,
@@ -58,7 +59,7 @@ inline constexpr double max_temperature = 150;
 inline constexpr const char* water_word = "water";
 inline constexpr const char* no_liquid_word = "none";
 
-inline constexpr std::array<SettingDescription, 12> setting_descriptions = {{
+inline constexpr std::array<SettingDescription, 13> setting_descriptions = {{
     {FillSetting::fit, "fit", "--fit", "Fit", 't', SettingUnit::none, "geometry", no_number,
      no_number, no_number, "the fit: geometry (the tank's dimensions) or monotone (a rising curve)",
      "MODE"},
@@ -67,6 +68,12 @@ inline constexpr std::array<SettingDescription, 12> setting_descriptions = {{
      "dimensions the geometry fit frees beside the instrument's zero and the heel: diameter, "
      "length, angle, cone, separated by commas",
      "LIST"},
+    {FillSetting::runs, "runs", "--runs", "Runs", 0, SettingUnit::none, "auto", no_number,
+     no_number, no_number,
+     "whether the log's runs share one heel: share-heel (the volumes count on across the runs), "
+     "own-heel (each run counts from its own start and has a heel of its own), or auto (own-heel "
+     "where a later run's first total lies nearer 0 than the last total of the run before it)",
+     "MODE"},
     {FillSetting::level_noise, "level_noise", "--level-noise", "Level noise", 'n',
      SettingUnit::level, nullptr, 0.005, 0, 0.1,
      "the instrument's level noise: larger residuals count linearly", "NOISE"},

@@ -74,7 +74,6 @@ std::vector<InputPart> input_parts(const CorrectedLog& corrected, const Fit& fit
                                    const UncertaintyInputs& inputs, TableUncertainty& result) {
   const std::vector<std::size_t>& rows = sensitivity.rows;
   const auto m = static_cast<Eigen::Index>(rows.size());
-  const double heel = sensitivity.unknowns[sensitivity.heel_index];
   // Each fitted reading's residual change for a unit change of each input.
   Matrix batches = Matrix::Zero(m, static_cast<Eigen::Index>(corrected.readings.size()));
   Eigen::VectorXd meter_factor(m), meter_temperature(m), tank_temperature(m), shell(m);
@@ -83,11 +82,12 @@ std::vector<InputPart> input_parts(const CorrectedLog& corrected, const Fit& fit
     const Reading& reading = corrected.readings[row];
     const ReadingSensitivity& moves = corrected.sensitivities[row];
     const double weight = sensitivity.volume_weights[static_cast<std::size_t>(k)];
+    const double heel = sensitivity.unknowns[sensitivity.heel_indices[static_cast<std::size_t>(k)]];
     for (const auto& [batch, part] : moves.batches)
       batches(k, static_cast<Eigen::Index>(batch)) = weight * part;
     meter_factor(k) = weight * reading.volume;
     meter_temperature(k) = weight * moves.meter_temperature;
-    // The whole content the tank holds, the heel's too, grows with the heel factor.
+    // The whole content the tank holds, its run's heel too, grows with the heel factor.
     const double content = weight * (reading.volume + heel * reading.heel_factor);
     tank_temperature(k) = content * moves.tank_temperature;
     shell(k) = content * moves.shell_expansion;

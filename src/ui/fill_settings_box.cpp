@@ -45,19 +45,26 @@ QString label_text(const fill::SettingDescription& setting, const std::string& s
 
 }  // namespace
 
-FillSettingsBox::FillSettingsBox(QWidget* parent) : QGroupBox(tr("Fit"), parent) {
-  auto* form = new QFormLayout(this);
-  FitChoice = new QComboBox(this);
-  FitChoice->setObjectName(QStringLiteral("FitChoice"));
-  offer(FitChoice, fill::fit_mode_choices);
-  const fill::SettingDescription& fit = fill::setting_description(FillSetting::fit);
-  FitChoice->setToolTip(QString::fromLatin1(fit.help));
-  form->addRow(label_text(fit, size_unit_), FitChoice);
-  connect(FitChoice, &QComboBox::activated, this, [this] {
-    settings_[fill::setting_key(FillSetting::fit)] =
-        FitChoice->currentData().toString().toStdString();
+// A setting of words chosen from a list, named for its key ("FitChoice"), its help its tip.
+template <typename Value, std::size_t count>
+void FillSettingsBox::add_choice(QFormLayout* form, FillSetting setting,
+                                 const std::array<Choice<Value>, count>& choices) {
+  const fill::SettingDescription& description = fill::setting_description(setting);
+  auto* box = new QComboBox(this);
+  box->setObjectName(camel_case(description.key) + QStringLiteral("Choice"));
+  offer(box, choices);
+  box->setToolTip(QString::fromLatin1(description.help));
+  form->addRow(label_text(description, size_unit_), box);
+  choice_boxes_.emplace_back(setting, box);
+  connect(box, &QComboBox::activated, this, [this, setting, box] {
+    settings_[fill::setting_key(setting)] = box->currentData().toString().toStdString();
     Q_EMIT edited();
   });
+}
+
+FillSettingsBox::FillSettingsBox(QWidget* parent) : QGroupBox(tr("Fit"), parent) {
+  auto* form = new QFormLayout(this);
+  add_choice(form, FillSetting::fit, fill::fit_mode_choices);
   auto* free = new QHBoxLayout;
   for (const Choice<fill::Dimension>& dimension : fill::dimension_choices) {
     auto* box = new QCheckBox(QString::fromLatin1(dimension.word), this);
@@ -77,6 +84,7 @@ FillSettingsBox::FillSettingsBox(QWidget* parent) : QGroupBox(tr("Fit"), parent)
     });
   }
   form->addRow(label_text(fill::setting_description(FillSetting::free), size_unit_), free);
+  add_choice(form, FillSetting::runs, fill::runs_choices);
 
   // The two numbers most fills set share a row, which leaves the log's grid the height. It spans
   // the form, so that its long label does not widen the column of the short ones above it: the
@@ -160,7 +168,8 @@ void FillSettingsBox::show_settings(const fill::SettingTexts& settings) {
     const auto found = settings_.find(fill::setting_key(name));
     return found == settings_.end() ? QString() : qtext(found->second);
   };
-  FitChoice->setCurrentIndex(std::max(FitChoice->findData(setting(FillSetting::fit).trimmed()), 0));
+  for (const auto& [name, box] : choice_boxes_)
+    box->setCurrentIndex(std::max(box->findData(setting(name).trimmed()), 0));
   const QStringList free = setting(FillSetting::free).split(',');
   for (const auto& [dimension, box] : free_boxes_)
     box->setChecked(

@@ -1,10 +1,12 @@
 #pragma once
 // The Fill page's settings of the fit, in a group of their own: the fit, the dimensions it may
-// free, the level noise in the tank's level unit, the meter factor, and the corrections and the
-// uncertainties of the fill's inputs folded away below them, with a setting's fault under them.
-// It keeps the settings as typed, so that a tank file saves what the user wrote.
+// free, whether the log's runs share the heel, the level noise in the tank's level unit, the meter
+// factor, and the corrections and the uncertainties of the fill's inputs folded away below them,
+// with a setting's fault under them. It keeps the settings as typed, so that a tank file saves what
+// the user wrote.
 
 #include <QGroupBox>
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -50,6 +52,9 @@ class FillSettingsBox : public QGroupBox {
     QLabel* label;
     QLineEdit* edit;
   };
+  template <typename Value, std::size_t count>
+  void add_choice(QFormLayout* form, fill::FillSetting setting,
+                  const std::array<Choice<Value>, count>& choices);
   QLineEdit* add_field(fill::FillSetting setting);
   void add_folded(QFormLayout* form, const QString& name, const QString& title,
                   std::initializer_list<fill::FillSetting> settings);
@@ -61,7 +66,7 @@ class FillSettingsBox : public QGroupBox {
   fill::SettingTexts settings_;
   std::string size_unit_ = size_units[0];
 
-  QComboBox* FitChoice = nullptr;
+  std::vector<std::pair<fill::FillSetting, QComboBox*>> choice_boxes_;  // the settings of words
   std::vector<std::pair<fill::Dimension, QCheckBox*>> free_boxes_;
   std::vector<Field> fields_;
   QLabel* TextSettingsState = nullptr;

@@ -349,6 +349,87 @@ TEST(CorrectedLog, TotalsCountFromTheFirstOfEachRunLabelledOrContinued) {
   }
 }
 
+// Whether the runs count from their own starts: on auto, a log of totals whose later run starts
+// nearer 0 than where the run before it ended, never a log of batches, which add up across the
+// runs; or as the Runs setting asks. A batch log's run of its own counts from its first batch.
+TEST(CorrectedLog, RunsHaveTheirOwnHeelsWhereTheyCountFromTheirOwnStarts) {
+  const std::string decided =
+      "Run \"B\" starts from a total nearer 0 than the last of the run before it, so the runs' "
+      "volumes count from each run's own start: a heel is fitted for each of the 2 runs.";
+  const std::string asked =
+      "The runs' volumes count from each run's own start, as the Runs setting asks: a heel is "
+      "fitted for each of the 2 runs.";
+  struct Case {
+    const char* name;
+    const char* column;  // volume or added
+    Runs runs;
+    std::vector<std::string> volumes;  // of the rows A at 0.1, 0.2, 0.3, then B at 0.3, 0.2, 0.1
+    std::vector<double> read;
+    std::string sentence;  // none where the runs share the heel
+  };
+  const Case cases[] = {
+      {"a drain that counts on from the fill",
+       "volume",
+       Runs::automatic,
+       {"0", "100", "200", "190", "100", "0"},
+       {0, 100, 200, 190, 100, 0},
+       ""},
+      {"a drain logged from 0 downwards",
+       "volume",
+       Runs::automatic,
+       {"0", "100", "200", "0", "-90", "-190"},
+       {0, 100, 200, 0, -90, -190},
+       decided},
+      {"a drain logged from 0, its heel shared as asked",
+       "volume",
+       Runs::share_heel,
+       {"0", "100", "200", "0", "-90", "-190"},
+       {0, 100, 200, 0, -90, -190},
+       ""},
+      {"batches",
+       "added",
+       Runs::automatic,
+       {"0", "100", "100", "0", "-90", "-100"},
+       {0, 100, 200, 200, 110, 10},
+       ""},
+      {"batches, each run from its own start as asked",
+       "added",
+       Runs::own_heel,
+       {"0", "100", "100", "0", "-90", "-100"},
+       {0, 100, 200, 0, -90, -190},
+       asked},
+  };
+  const std::string levels[] = {"0.1", "0.2", "0.3", "0.3", "0.2", "0.1"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillLog log{{"level", c.column, "run"}, {}, false};
+    for (std::size_t i = 0; i < c.volumes.size(); ++i)
+      log.rows.push_back({levels[i], c.volumes[i], i < 3 ? "A" : "B"});
+    Corrections corrections;
+    corrections.runs = c.runs;
+    const CorrectedLog result = corrected(log, corrections, '.');
+    expect_volumes(result, c.read);
+    EXPECT_EQ(result.own_heels, !c.sentence.empty());
+    EXPECT_EQ(result.corrections,
+              c.sentence.empty() ? std::vector<std::string>() : std::vector{c.sentence});
+  }
+  // A second fill logged from 0 starts a count of its own too; one run is one count, whatever
+  // is asked.
+  FillLog second{{"level", "volume", "run"},
+                 {{"0.1", "0", "A"},
+                  {"0.2", "100", ""},
+                  {"0.3", "200", ""},
+                  {"0.35", "250", ""},
+                  {"0.15", "0", "B"},
+                  {"0.25", "100", ""}},
+                 false};
+  EXPECT_EQ(corrected(second, {}, '.').corrections, std::vector{decided});
+  second.rows.resize(4);
+  Corrections own;
+  own.runs = Runs::own_heel;
+  EXPECT_FALSE(corrected(second, own, '.').own_heels);
+}
+
 TEST(CorrectedLog, ATemperatureOfAnyLiquidLiesBetweenMinus50And150Degrees) {
   const FillLog log{
       {"level", "volume", "temperature"},

@@ -36,6 +36,9 @@ TEST(CorrectionSettings, ReadTheirTextsWithDefaultsForTheMissing) {
   EXPECT_EQ(given.shell_expansion, 1.7e-5);
   EXPECT_EQ(corrections_of({{"liquid", " none"}}, '.').liquid, Liquid::none);
   EXPECT_EQ(corrections_of({{"liquid", "water "}}, '.').liquid, Liquid::water);
+  EXPECT_EQ(defaults.runs, Runs::automatic);
+  EXPECT_EQ(corrections_of({{"runs", " own-heel"}}, '.').runs, Runs::own_heel);
+  EXPECT_EQ(corrections_of({{"runs", "share-heel"}}, '.').runs, Runs::share_heel);
 
   struct Case {
     std::map<std::string, std::string> settings;
@@ -46,6 +49,7 @@ TEST(CorrectionSettings, ReadTheirTextsWithDefaultsForTheMissing) {
       {{{"shell_expansion", "1e20"}}, "The setting \"shell_expansion\": \"1e20\" is too large."},
       {{{"liquid", "oil"}},
        "The setting \"liquid\": \"oil\" must be water, none or an expansion per kelvin."},
+      {{{"runs", "own"}}, "The setting \"runs\": \"own\" must be auto, share-heel or own-heel."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -108,6 +112,7 @@ TEST(FillSettingStarts, AreWhatAMissingSettingGives) {
     EXPECT_EQ(typed.corrections.liquid, missing.corrections.liquid);
     EXPECT_EQ(typed.corrections.reference_temperature, missing.corrections.reference_temperature);
     EXPECT_EQ(typed.corrections.shell_expansion, missing.corrections.shell_expansion);
+    EXPECT_EQ(typed.corrections.runs, missing.corrections.runs);
     if (!setting.start_word) {
       EXPECT_GE(setting.start_value, setting.low);
       EXPECT_LE(setting.start_value, setting.high);

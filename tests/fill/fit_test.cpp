@@ -13,6 +13,7 @@
 #include "analysis/line_error.h"
 #include "analysis/optimal_inputs.h"
 #include "complaint.h"
+#include "fill/fit_sensitivity.h"
 #include "fill/planner.h"
 #include "synthetic_fill.h"
 
@@ -147,6 +148,43 @@ TEST_F(InclinedTankFill, StandardErrorsSayHowFarTheParametersCouldBe) {
     EXPECT_LT(std::abs(p.fitted - e.truth), 4 * p.standard_error);
   }
   EXPECT_EQ(parameter(fit, "diameter").nominal, 2);
+}
+
+// A second run logged from its own start after the fill: another fill from a heel of 5 %, or the
+// drain of the first fill from 90 % down, its volumes counting down from 0. Fitted with a heel
+// for each run, the log gives the table and both heels.
+TEST_F(InclinedTankFill, RunsFromTheirOwnStartsGiveTheTableAndEachHeel) {
+  const struct {
+    const char* name;
+    double start, end;  // of the second run, of the full tank
+  } cases[] = {{"a second fill", 0.05, 0.95}, {"a drain", 0.9, 0.03}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrueFill second = truth;
+    second.heel = c.start * true_full;
+    std::vector<double> contents;
+    for (int k = 0; k <= 20; ++k)
+      contents.push_back((c.start + (c.end - c.start) * k / 20) * true_full);
+    auto readings = measured_fill(truth, even_batches(truth, 25, 0.98), noise);
+    for (Reading& reading : measured_fill(second, contents, noise, 2)) {
+      reading.run = "second";
+      readings.push_back(reading);
+    }
+    FitSettings own = settings;
+    own.own_heels = true;
+    const Fit fit = fit_fill(nominal, readings, own);
+    EXPECT_LT(table_error_pct(fit, nominal, truth, 25), 0.1);
+    EXPECT_LT(fit.rms_level, noise);
+    for (const auto& [name, heel] : {std::pair{"heel", truth.heel}, {"heel_2", second.heel}}) {
+      SCOPED_TRACE(name);
+      const Parameter& p = parameter(fit, name);
+      EXPECT_LT(std::abs(p.fitted - heel), 4 * p.standard_error);
+    }
+    EXPECT_NEAR(parameter(fit, "level_offset").fitted, truth.level_offset, 2 * millimetre);
+    ASSERT_EQ(fit.sensitivity->heel_indices.size(), readings.size());
+    EXPECT_EQ(fit.sensitivity->heel_indices.front(), 1);
+    EXPECT_EQ(fit.sensitivity->heel_indices.back(), 2);
+  }
 }
 
 double dimension_of(const exact::Tank& tank, Dimension dimension) {
@@ -409,6 +447,10 @@ TEST(FitFill, RefusesWhatItCannotFitInOneSentence) {
        "right?"},
       {"one volume beyond the tank", cylinder, one_slip, geometry_settings({}, 0.005),
        "Row 4: the volume 30000.000 is more than 1.3 times what the tank holds, 18,850 liters."},
+      {"runs of their own starts to the monotone fit", cylinder, four,
+       FitSettings{FitMode::monotone, {}, 0.005, true},
+       "The monotone fit knows no heel to join runs that count from their own starts: fit the "
+       "geometry, or set Runs to share-heel if the log's volumes count on across the runs."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,6 +21,7 @@ TEST(FitTexts, NamesEachParameterWithItsUnit) {
   Fit fit;
   fit.parameters = {{"level_offset", 0, 0.037, 0.00098},
                     {"heel", 0, 404.14, 16},
+                    {"heel_2", 0, 1010.5, 21},
                     {"diameter", 2, 2.02, 0.00057},
                     {"length", 6, 6.1, std::numeric_limits<double>::quiet_NaN()},
                     {"angle", 0, 1.5, 0.25},
@@ -36,6 +37,7 @@ TEST(FitTexts, NamesEachParameterWithItsUnit) {
        {titles,
         {"Instrument's zero above bottom (mm)", "0.0", "37.0", "0.98"},
         {"Liquid before the first batch (liters)", "0.000", "404.140", "16"},
+        {"Liquid before run 2's first batch (liters)", "0.000", "1010.500", "21"},
         {"Diameter (meters)", "2.000", "2.020", "0.00057"},
         {"Length of cylinder (meters)", "6.000", "6.100", "-"},
         {"Angle of inclination (degrees)", "0.000", "1.500", "0.25"},
@@ -46,6 +48,7 @@ TEST(FitTexts, NamesEachParameterWithItsUnit) {
        {titles,
         {"Instrument's zero above bottom (in)", "0.0", "0.4", "0.012"},
         {"Liquid before the first batch (US gal)", "0.000", "404.140", "16"},
+        {"Liquid before run 2's first batch (US gal)", "0.000", "1010.500", "21"},
         {"Diameter (feet)", "2.000", "2.020", "0.00057"},
         {"Length of cylinder (feet)", "6.000", "6.100", "-"},
         {"Angle of inclination (degrees)", "0.000", "1.500", "0.25"},

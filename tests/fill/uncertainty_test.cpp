@@ -38,9 +38,9 @@ Calculation calculated(const SimulatedTank& tank) {
   return calculate(typed);
 }
 
-// The truth of one simulated fill and its log: 25 batches from a heel of 2 % to 95 % of the
-// true tank, metered at 12 degrees C into a tank that warms from 14 to 20, every input drawn from
-// the distributions the settings state (their defaults, the level's 3 mm).
+// The truth of one simulated fill and its log: 25 batches from a heel (2 % unless given) to 95 %
+// of the true tank, metered at 12 degrees C into a tank that warms from 14 to 20, every input drawn
+// from the distributions the settings state (their defaults, the level's 3 mm).
 struct SimulatedFill {
   FillLog log;
   testing::TrueFill truth;
@@ -49,21 +49,22 @@ struct SimulatedFill {
 constexpr double level_noise = 0.003;
 constexpr double true_diameter_factor = 1.005;
 
-SimulatedFill simulated_fill(const analysis::TrueTank& nominal, std::mt19937_64& generator) {
+SimulatedFill simulated_fill(const analysis::TrueTank& nominal, std::mt19937_64& generator,
+                             double heel = 0.02) {
   const UncertaintyInputs u;
   std::normal_distribution<double> normal;
   exact::Tank shape = nominal.shape;
   shape.diameter *= true_diameter_factor;
   const double full = exact::full_volume(shape) * nominal.unit_factor;
   SimulatedFill fill{{{"level", "added", "temperature", "tank_temperature"}, {}, false},
-                     testing::true_fill(shape, nominal.unit_factor, 0.04, 0.02 * full)};
+                     testing::true_fill(shape, nominal.unit_factor, 0.04, heel * full)};
   const double meter_factor = 1 + u.meter_factor_pct / 100 * normal(generator);
   const double meter_temperature_error = u.meter_temperature * normal(generator);
   const double tank_temperature_error = u.tank_temperature * normal(generator);
   const double shell = 12e-6 + u.shell_expansion * normal(generator);
   const auto reference = [](double celsius) { return water_density(15) / water_density(celsius); };
   constexpr int batches = 25;
-  const double metered = (0.95 - 0.02) * full / batches;
+  const double metered = (0.95 - heel) * full / batches;
   double mass = fill.truth.heel;  // as its volume at 15 degrees C
   for (int k = 0; k < batches; ++k) {
     const double tank_temperature = 14 + 6.0 * k / (batches - 1);
@@ -80,10 +81,9 @@ SimulatedFill simulated_fill(const analysis::TrueTank& nominal, std::mt19937_64&
 }
 
 FittedFill fitted(const SimulatedFill& fill, const Calculation& nominal,
-                  const std::optional<Ends>& ends) {
-  FittedFill fitted = fit_measured_fill(
-      fill.log, {{"free", "diameter"}, {"level_noise", number_text(level_noise, '.')}}, nominal,
-      ends, '.');
+                  const std::optional<Ends>& ends, SettingTexts settings = {}) {
+  settings.insert({{"free", "diameter"}, {"level_noise", number_text(level_noise, '.')}});
+  FittedFill fitted = fit_measured_fill(fill.log, settings, nominal, ends, '.');
   fitted.table = table_of_fit(nominal, fitted.fit, Spacing::even);
   return fitted;
 }
@@ -124,6 +124,37 @@ TEST(FillUncertainty, TheGumAgreesWithDrawingTheInputs) {
   FittedFill monotone =
       fit_measured_fill(fill.log, {{"fit", "monotone"}}, nominal, std::nullopt, '.');
   EXPECT_FALSE(uncertainty_of(nominal, std::nullopt, monotone, UncertaintyMethod::gum, 0, '.'));
+}
+
+// Two fills of the inclined tank logged as batches, the second from a heel of 5 % and counted
+// from its own start: each reading's heel is its run's, and the uncertainty of a fit of two heels
+// is as sound as that of one.
+TEST(FillUncertainty, OfAFitOfAHeelForEachRunAgreesWithDrawingTheInputs) {
+  std::mt19937_64 generator(11);
+  const Calculation nominal = calculated(inclined);
+  const analysis::TrueTank tank = analysis::true_tank(nominal, std::nullopt);
+  SimulatedFill fill = simulated_fill(tank, generator);
+  const SimulatedFill second = simulated_fill(tank, generator, 0.05);
+  fill.log.columns.push_back("run");
+  for (auto& row : fill.log.rows) row.push_back("first");
+  for (auto row : second.log.rows) {
+    row.push_back("second");
+    fill.log.rows.push_back(row);
+  }
+  const FittedFill fit = fitted(fill, nominal, std::nullopt, {{"runs", "own-heel"}});
+  ASSERT_EQ(fit.fit.parameters.size(), 4u);
+  EXPECT_EQ(fit.fit.parameters[2].name, "heel_2");
+  const auto gum = uncertainty_of(nominal, std::nullopt, fit, UncertaintyMethod::gum, 0, '.');
+  ASSERT_TRUE(gum);
+  EXPECT_LE(gum->disagreement, largest_agreement);
+  for (const double u : gum->parameters) {
+    EXPECT_TRUE(std::isfinite(u));
+    EXPECT_GT(u, 0);
+  }
+  const double heels[] = {fill.truth.heel, second.truth.heel};
+  for (std::size_t k = 0; k < 2; ++k)
+    EXPECT_LT(std::abs(fit.fit.parameters[1 + k].fitted - heels[k]), gum->parameters[1 + k]);
+  EXPECT_TRUE(std::isfinite(gum->largest_pct));
 }
 
 // For each tank, 1,000 simulated fills from a known truth: the k = 2 intervals of the fitted

@@ -535,6 +535,40 @@ TEST_F(FillPageTest, TheLevelNoiseIsTypedInMillimetres) {
   EXPECT_EQ(text("TextSettingsState"), "The level noise of -5 mm must be greater than 0.");
 }
 
+// The fill of measured_fill() logged twice, the second time as a run of its own counted from 0:
+// Runs decides from the log that each run has its own heel and says so, and the parameters list
+// the second run's; share-heel takes the one heel back.
+TEST_F(FillPageTest, RunsCountedFromTheirOwnStartsHaveTheirOwnHeels) {
+  QStringList rows = measured_fill().split('\n', Qt::SkipEmptyParts);
+  QString log = rows.takeFirst() + QStringLiteral("\trun\n");
+  for (const char* run : {"A", "B"})
+    for (const QString& row : rows) log += row + '\t' + QLatin1String(run) + '\n';
+  paste(log);
+  wait_for_fit();
+  auto* runs = find<QComboBox>("RunsChoice");
+  EXPECT_EQ(runs->currentData(), "auto");
+  EXPECT_EQ(runs->toolTip(),
+            QString::fromLatin1(fill::setting_description(fill::FillSetting::runs).help));
+  const auto parameter_labels = [this] {
+    const auto* parameters = find<QTableWidget>("GridParameters");
+    QStringList labels;
+    for (int row = 0; row < parameters->rowCount(); ++row)
+      labels << parameters->item(row, 0)->text();
+    return labels;
+  };
+  const QStringList labels = parameter_labels();
+  ASSERT_EQ(labels.size(), 3) << labels.join(", ").toStdString();
+  EXPECT_TRUE(labels[2].startsWith(QStringLiteral("Liquid before run 2's first batch (")));
+  EXPECT_THAT(text("TextResiduals").toStdString(),
+              HasSubstr("a heel is fitted for each of the 2 runs."));
+  runs->setFocus();
+  QTest::keyClick(runs, Qt::Key_Down);
+  ASSERT_EQ(runs->currentData(), "share-heel");
+  wait_for_fit();
+  EXPECT_EQ(parameter_labels().size(), 2);
+  EXPECT_THAT(text("TextResiduals").toStdString(), Not(HasSubstr("heel is fitted")));
+}
+
 // The grid's rows are inserted, deleted and duplicated and a column filled down as in a
 // spreadsheet, from the keys and from the Edit menu, each one edit that undo takes back.
 TEST_F(FillPageTest, RowActionsWorkAsInASpreadsheet) {
@@ -638,6 +672,9 @@ class FillFiles : public FillPageTest {
 TEST_F(FillFiles, TheLogAndItsSettingsComeBackFromTheTankFile) {
   paste(measured_fill());
   QTest::keyClicks(find("EdLevelNoise"), "4");  // millimetres, kept in the size unit
+  auto* runs = find<QComboBox>("RunsChoice");
+  QTest::keyClick(runs, Qt::Key_End);
+  ASSERT_EQ(runs->currentData(), "own-heel");
   dialogs.file_path = path("fill.fillmap");
   trigger("SaveTank1");
   QFile saved(path("fill.fillmap"));
@@ -650,6 +687,7 @@ TEST_F(FillFiles, TheLogAndItsSettingsComeBackFromTheTankFile) {
   trigger("OpenTank1");
   EXPECT_EQ(levels_and_volumes(), rows);
   EXPECT_EQ(find<QLineEdit>("EdLevelNoise")->text(), "4");
+  EXPECT_EQ(runs->currentData(), "own-heel");
   EXPECT_FALSE(fill_page()->unsaved());
   EXPECT_THAT(dialogs.log, ElementsAre("ask save Save tank", "ask open Open tank"));
 }
