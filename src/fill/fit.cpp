@@ -96,9 +96,17 @@ Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> reading
   if (!(settings.level_noise > 0)) throw FitError("The level noise must be greater than 0.");
   std::vector<std::size_t> indices;
   const std::vector<Reading> fitted = readings_to_fit(nominal, readings, indices);
-  detail::FitAndCurve curve = settings.mode == FitMode::geometry
-                                  ? detail::geometry_fit(nominal, fitted, settings, start)
-                                  : detail::monotone_fit(nominal, fitted);
+  detail::FitAndCurve curve = [&] {
+    switch (settings.mode) {
+      case FitMode::geometry:
+        return detail::geometry_fit(nominal, fitted, settings, start);
+      case FitMode::smooth:
+        return detail::smooth_fit(nominal, fitted, settings);
+      case FitMode::monotone:
+        break;
+    }
+    return detail::monotone_fit(nominal, fitted);
+  }();
   if (curve.sensitivity) {
     curve.sensitivity->rows = std::move(indices);
     curve.fit.sensitivity = std::move(curve.sensitivity);
