@@ -9,6 +9,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -135,8 +136,9 @@ FitAndCurve smooth_fit(const analysis::TrueTank& nominal, std::span<const Readin
   const int segments = std::clamp(static_cast<int>(fitted.size()), min_segments, max_segments);
   const Splines splines(lowest->level, highest->level, segments);
 
-  const auto& geometry = curve.fit.volume_at;
-  const auto& geometry_slope = curve.slope;
+  // The geometry fit's curve, which the correction's curve replaces.
+  const std::function<double(double)> geometry = curve.fit.volume_at;
+  const std::function<double(double)> geometry_slope = curve.slope;
   const Eigen::Index n = static_cast<Eigen::Index>(fitted.size());
   Eigen::MatrixXd design = Eigen::MatrixXd::Zero(n, splines.count());
   Eigen::VectorXd targets(n);
