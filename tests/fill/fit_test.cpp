@@ -324,29 +324,37 @@ TEST_F(PipeTankFill, GeometryFitSaysItDoesNotDescribeTheTank) {
   EXPECT_EQ(fit.verdict, "The geometry does not describe this tank; try the monotone fit.");
 }
 
-// Thirty readings of the pipe tank, the level's noise normal with a standard deviation of 3 mm,
-// whose tails reach further than the even noise of the other fills: over 50 fills the smooth
-// fit's table is at worst 0.22 % of span off the tank (0.15 % in the middle fill), the monotone
-// fit's 0.45 % (and the geometry fit's alone 0.78 %); with even noise of +-3 mm the smooth fit's
-// worst is 0.21 %, the monotone fit's 0.20 %. Its bottom readings, where the pipe lies and the
-// readings are sparse in level, bound what any smoothing of 30 readings can do there.
+// Thirty readings of the pipe tank, the level's noise even within +-3 mm or normal with a
+// standard deviation of 3 mm, whose tails reach further; the level noise set to 3 mm either way,
+// as the instrument states it. Over 50 fills the smooth fit's table is at worst 0.14 % of span off
+// the tank with even noise (0.09 % in the middle fill), the monotone fit's 0.20 %; with normal
+// noise 0.22 % (0.11 %), the monotone fit's 0.45 % and the geometry fit's alone 0.78 %. Without
+// noise it is 0.06 %, the true curve's own table 0.013 %: the bottom readings, where the pipe lies
+// and the readings are sparse in level, bound what any smoothing of 30 readings can do there.
 TEST_F(PipeTankFill, SmoothFitAveragesTheNoiseTheMonotoneFitPassesOn) {
   const FitSettings smooth{FitMode::smooth, {Dimension::diameter}, noise};
-  double worst = 0, worst_monotone = 0;
-  for (unsigned seed = 1; seed <= 50; ++seed) {
-    SCOPED_TRACE(seed);
-    const std::vector<Reading> fill =
-        measured_fill(truth, even_batches(truth, 30, 0.99), noise, seed, testing::Scatter::normal);
-    const Fit fit = fit_fill(nominal, fill, smooth);
-    const double error = table_error_pct(fit, nominal, truth, 25);
-    EXPECT_LT(error, 0.25);
-    EXPECT_TRUE(rises(fit));
-    worst = std::max(worst, error);
-    worst_monotone = std::max(
-        worst_monotone, table_error_pct(fit_fill(nominal, fill, {FitMode::monotone, {}, noise}),
-                                        nominal, truth, 25));
+  const struct {
+    testing::Scatter scatter;
+    double bound;  // % of span
+  } cases[] = {{testing::Scatter::even, 0.15}, {testing::Scatter::normal, 0.22}};
+  for (const auto& [scatter, bound] : cases) {
+    SCOPED_TRACE(static_cast<int>(scatter));
+    double worst = 0, worst_monotone = 0;
+    for (unsigned seed = 1; seed <= 50; ++seed) {
+      SCOPED_TRACE(seed);
+      const std::vector<Reading> fill =
+          measured_fill(truth, even_batches(truth, 30, 0.99), noise, seed, scatter);
+      const Fit fit = fit_fill(nominal, fill, smooth);
+      const double error = table_error_pct(fit, nominal, truth, 25);
+      EXPECT_LT(error, bound);
+      EXPECT_TRUE(rises(fit));
+      worst = std::max(worst, error);
+      worst_monotone = std::max(
+          worst_monotone, table_error_pct(fit_fill(nominal, fill, {FitMode::monotone, {}, noise}),
+                                          nominal, truth, 25));
+    }
+    EXPECT_LT(worst, worst_monotone);
   }
-  EXPECT_LT(worst, worst_monotone);
 }
 
 // The smooth fit lists its geometry's parameters, knows the heel as the geometry fit does and
