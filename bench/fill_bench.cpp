@@ -1,6 +1,6 @@
 // The fits of a measured fill of 200 readings: the geometry fit with five free parameters of an
-// inclined cylinder with shallow ends, its diagnostics, the monotone fit of the same log, and a
-// plan of a fill;
+// inclined cylinder with shallow ends, its diagnostics, the monotone fit of the same log, the
+// smooth fit (the geometry fit and its correction), and a plan of a fill;
 // the uncertainty of its table by the GUM, and by 10,000 Monte Carlo draws of a fill of 25.
 
 #include <benchmark/benchmark.h>
@@ -62,6 +62,16 @@ void BM_monotone_fit(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(fill::fit_fill(nominal, readings, settings));
 }
 BENCHMARK(BM_monotone_fit)->Unit(benchmark::kMillisecond);
+
+void BM_smooth_fit(benchmark::State& state) {
+  const auto readings = log_of_200();
+  const fill::FitSettings settings{
+      fill::FitMode::smooth,
+      {fill::Dimension::diameter, fill::Dimension::length, fill::Dimension::angle},
+      0.003};
+  for (auto _ : state) benchmark::DoNotOptimize(fill::fit_fill(nominal, readings, settings));
+}
+BENCHMARK(BM_smooth_fit)->Unit(benchmark::kMillisecond);
 
 // The log of `readings` readings as a log of totals, and the tank typed as `nominal` is.
 fill::FillLog log_of(const std::vector<fill::Reading>& readings) {

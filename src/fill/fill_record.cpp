@@ -84,8 +84,8 @@ std::vector<std::string> settings_lines(const FillSettings& settings, const Tank
     return line(setting, number(value) + (unit.empty() ? "" : ' ' + unit));
   };
   std::string fit_line = line(FillSetting::fit, word_of(fit_mode_choices, fit.mode));
-  // The monotone fit has no dimensions to free.
-  if (fit.mode == FitMode::geometry)
+  // The monotone fit has no dimensions to free; the smooth fit frees them in its geometry.
+  if (fit.mode != FitMode::monotone)
     fit_line += "; dimensions freed: " + (freed.empty() ? std::string("none") : freed);
   std::string liquid;
   switch (corrections.liquid) {

@@ -57,7 +57,7 @@ void read_number_setting(const SettingTexts& texts, FillSetting name, char separ
     value = number_in(*text, setting_name(name), separator, false);
 }
 
-// The words of a choice as a sentence lists them: "geometry or monotone".
+// The words of a choice as a sentence lists them: "geometry, monotone or smooth".
 template <typename Value, std::size_t count>
 std::string words_listed(const std::array<Choice<Value>, count>& choices) {
   std::string list;

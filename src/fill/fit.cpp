@@ -166,9 +166,17 @@ Fit fit_fill(const analysis::TrueTank& nominal, std::span<const Reading> reading
     throw FitError(
         "The monotone fit knows no heel to join runs that count from their own starts: fit the "
         "geometry, or set Runs to share-heel if the log's volumes count on across the runs.");
-  detail::FitAndCurve curve = settings.mode == FitMode::geometry
-                                  ? detail::geometry_fit(nominal, fitted, settings, start)
-                                  : detail::monotone_fit(nominal, fitted);
+  detail::FitAndCurve curve = [&] {
+    switch (settings.mode) {
+      case FitMode::geometry:
+        return detail::geometry_fit(nominal, fitted, settings, start);
+      case FitMode::smooth:
+        return detail::smooth_fit(nominal, fitted, settings);
+      case FitMode::monotone:
+        break;
+    }
+    return detail::monotone_fit(nominal, fitted);
+  }();
   if (curve.sensitivity) {
     curve.sensitivity->rows = std::move(indices);
     curve.fit.sensitivity = std::move(curve.sensitivity);

@@ -9,7 +9,9 @@
 // request, the tank's dimensions: each reading is modelled as
 // V(level + level_offset) * unit_factor - heel = volume, V the true geometry. The monotone fit
 // is for tanks the geometry cannot describe (an inner pipe, a dent): the rising curve nearest to
-// the readings, joined smoothly.
+// the readings, joined smoothly. The smooth fit is the geometry fit with a smooth correction of
+// what it leaves along the readings' levels, which averages the readings' noise out where the
+// monotone fit passes it on.
 //
 // Residuals are levels: a reading's volume less the fitted one, divided by the liquid surface's
 // area there, so that every reading weighs by the instrument's level noise.
@@ -36,11 +38,14 @@ class FitError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class FitMode { geometry, monotone };
-inline constexpr std::array<Choice<FitMode>, 2> fit_mode_choices = {{
+enum class FitMode { geometry, monotone, smooth };
+inline constexpr std::array<Choice<FitMode>, 3> fit_mode_choices = {{
     {FitMode::geometry, "geometry", "geometry", "the tank's dimensions fitted to the readings"},
     {FitMode::monotone, "monotone", "monotone",
      "a rising curve through the readings, for a tank its dimensions do not describe"},
+    {FitMode::smooth, "smooth", "smooth",
+     "the tank's dimensions fitted, then corrected by a smooth curve along the level, for a tank "
+     "its dimensions nearly describe"},
 }};
 
 // The dimensions the geometry fit may free, each only where the tank has it: the length of a
@@ -158,7 +163,7 @@ struct Diagnostic {
 
 struct Fit {
   FitMode mode = FitMode::geometry;
-  std::vector<Parameter> parameters;  // none for the monotone fit
+  std::vector<Parameter> parameters;  // none for the monotone fit; the smooth fit's geometry's
   std::vector<FittedRow> rows;        // every reading, the excluded ones too
   // Over the readings fitted; the largest of their sizes.
   double rms_level = 0, max_level = 0, rms_pct = 0, max_pct = 0;
@@ -172,11 +177,13 @@ struct Fit {
   // The instrument's levels that "min" and "max" stand for in a table of the fitted curve: the
   // fitted tank's level 0 and H, or the lowest and highest of the monotone fit's readings.
   double table_bottom = 0, table_top = 0;
-  // What the tank holds at an instrument's level, volume units. The geometry fit counts the
-  // heel in; the monotone fit knows no heel and counts from the first batch. Outside its levels
+  // What the tank holds at an instrument's level, volume units. The geometry and smooth fits
+  // count the heel in (the smooth fit's correction held at its ends beyond the readings); the
+  // monotone fit knows no heel and counts from the first batch. Outside its levels
   // the monotone fit raises FitError.
   std::function<double(double level)> volume_at;
-  // What the geometry fit's parameters depend on, for the uncertainty; none for the monotone fit.
+  // What the geometry fit's parameters depend on, for the uncertainty; none for the monotone and
+  // smooth fits, whose curves are not the parameters' alone.
   std::shared_ptr<const FitSensitivity> sensitivity;
 };
 

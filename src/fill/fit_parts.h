@@ -1,5 +1,5 @@
 #pragma once
-// The two fits as fit_fill takes them: each finds its curve from the readings fitted, and
+// The three fits as fit_fill takes them: each finds its curve from the readings fitted, and
 // fit_fill sets every reading beside it.
 
 #include <functional>
@@ -25,6 +25,10 @@ struct FitAndCurve {
 FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
                          const FitSettings& settings, std::span<const double> start);
 FitAndCurve monotone_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted);
+// The geometry fit with the settings' free dimensions, corrected by a smooth curve along the
+// fitted readings' levels and held at its ends beyond them; no sensitivity.
+FitAndCurve smooth_fit(const analysis::TrueTank& nominal, std::span<const Reading> fitted,
+                       const FitSettings& settings);
 
 // A volume residual as a level: divided by the curve's slope, which is taken as at least
 // `least_slope`, a small part of the tank's mean area, so that a reading where the curve runs

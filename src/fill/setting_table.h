@@ -61,7 +61,9 @@ inline constexpr const char* no_liquid_word = "none";
 
 inline constexpr std::array<SettingDescription, 13> setting_descriptions = {{
     {FillSetting::fit, "fit", "--fit", "Fit", 't', SettingUnit::none, "geometry", no_number,
-     no_number, no_number, "the fit: geometry (the tank's dimensions) or monotone (a rising curve)",
+     no_number, no_number,
+     "the fit: geometry (the tank's dimensions), monotone (a rising curve) or smooth (the "
+     "geometry with a smooth correction)",
      "MODE"},
     {FillSetting::free, "free", "--free", "Free", 0, SettingUnit::none, "", no_number, no_number,
      no_number,

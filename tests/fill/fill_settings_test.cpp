@@ -79,7 +79,8 @@ TEST(FitSettingTexts, ReadTheirTextsWithDefaultsForTheMissing) {
     const char* problem;
   };
   const Case cases[] = {
-      {{{"fit", "spline"}}, "The setting \"fit\": \"spline\" must be geometry or monotone."},
+      {{{"fit", "spline"}},
+       "The setting \"fit\": \"spline\" must be geometry, monotone or smooth."},
       {{{"free", "diameter,,length"}},
        "The setting \"free\": \"diameter,,length\" must name dimensions among diameter, length, "
        "angle or cone, separated by commas."},

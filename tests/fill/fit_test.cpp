@@ -70,6 +70,19 @@ double table_error_pct(const Fit& fit, const analysis::TrueTank& nominal, const 
   return std::abs(analysis::line_error(true_curve, table).error_pct);
 }
 
+// Whether a fit's curve never falls across its levels, checked on a fine grid.
+bool rises(const Fit& fit) {
+  constexpr int steps = 4000;
+  double before = fit.volume_at(fit.lowest_level);
+  for (int k = 1; k <= steps; ++k) {
+    const double volume =
+        fit.volume_at(fit.lowest_level + (fit.highest_level - fit.lowest_level) * k / steps);
+    if (volume < before) return false;
+    before = volume;
+  }
+  return true;
+}
+
 // A cylinder of 2 m by 10 m with hemispherical ends, inclined by 30 degrees, whose true diameter
 // is 1 % over the nominal one; the instrument's zero stands 37 mm above the datum and the tank
 // held 2 % of its volume before the first batch. The level is read to +-3 mm.
@@ -95,6 +108,23 @@ TEST_F(InclinedTankFill, GeometryFitRecoversTheTankAndItsTable) {
   EXPECT_LT(table_error_pct(fit, nominal, truth, 25), 0.1);
   EXPECT_LT(fit.rms_level, noise);
   EXPECT_NEAR(fit.full_volume, true_full, 0.001 * true_full);
+}
+
+// A tank the geometry describes leaves the smooth fit nothing to correct but the readings'
+// noise: its table is as good as the geometry fit's and its curve stays within a small part of a
+// level noise of the geometry's.
+TEST_F(InclinedTankFill, SmoothFitOfATankTheGeometryDescribesKeepsTheGeometry) {
+  const auto readings = measured_fill(truth, even_batches(truth, 25, 0.98), noise);
+  const Fit geometry = fit_fill(nominal, readings, settings);
+  const Fit smooth = fit_fill(nominal, readings, {FitMode::smooth, settings.free, noise});
+  EXPECT_LT(table_error_pct(smooth, nominal, truth, 25), 0.1);
+  EXPECT_LT(table_error_pct(smooth, nominal, truth, 25),
+            table_error_pct(geometry, nominal, truth, 25) + 0.01);
+  EXPECT_TRUE(rises(smooth));
+  const double mid_area = 2.02 * 10 / std::cos(30 * degree);
+  for (const FittedRow& row : smooth.rows)
+    EXPECT_NEAR(smooth.volume_at(row.level), geometry.volume_at(row.level),
+                0.2 * noise * mid_area * liters_per_m3);
 }
 
 TEST_F(InclinedTankFill, PlannedFillOfTenStepsGivesTheTable) {
@@ -322,6 +352,74 @@ TEST_F(PipeTankFill, MonotoneFitGivesTheTable) {
   const Fit fit = fit_fill(nominal, readings, {FitMode::monotone, {}, noise});
   EXPECT_TRUE(fit.parameters.empty());
   EXPECT_LT(table_error_pct(fit, nominal, truth, 25), 0.2);
+}
+
+// Thirty readings of the pipe tank, the level's noise even within +-3 mm or normal with a
+// standard deviation of 3 mm, whose tails reach further; the level noise set to 3 mm either way,
+// as the instrument states it. Over 50 fills the smooth fit's table is at worst 0.14 % of span off
+// the tank with even noise (0.09 % in the middle fill), the monotone fit's 0.20 %; with normal
+// noise 0.22 % (0.11 %), the monotone fit's 0.45 % and the geometry fit's alone 0.78 %. Without
+// noise it is 0.06 %, the true curve's own table 0.013 %: the bottom readings, where the pipe lies
+// and the readings are sparse in level, bound what any smoothing of 30 readings can do there.
+TEST_F(PipeTankFill, SmoothFitAveragesTheNoiseTheMonotoneFitPassesOn) {
+  const FitSettings smooth{FitMode::smooth, {Dimension::diameter}, noise};
+  const struct {
+    testing::Scatter scatter;
+    double bound;  // % of span
+  } cases[] = {{testing::Scatter::even, 0.15}, {testing::Scatter::normal, 0.22}};
+  for (const auto& [scatter, bound] : cases) {
+    SCOPED_TRACE(static_cast<int>(scatter));
+    double worst = 0, worst_monotone = 0;
+    for (unsigned seed = 1; seed <= 50; ++seed) {
+      SCOPED_TRACE(seed);
+      const std::vector<Reading> fill =
+          measured_fill(truth, even_batches(truth, 30, 0.99), noise, seed, scatter);
+      const Fit fit = fit_fill(nominal, fill, smooth);
+      const double error = table_error_pct(fit, nominal, truth, 25);
+      EXPECT_LT(error, bound);
+      EXPECT_TRUE(rises(fit));
+      worst = std::max(worst, error);
+      worst_monotone = std::max(
+          worst_monotone, table_error_pct(fit_fill(nominal, fill, {FitMode::monotone, {}, noise}),
+                                          nominal, truth, 25));
+    }
+    EXPECT_LT(worst, worst_monotone);
+  }
+}
+
+// The smooth fit lists its geometry's parameters, knows the heel as the geometry fit does and
+// has no uncertainty; beyond the readings' levels the correction holds its end values.
+TEST_F(PipeTankFill, SmoothFitKeepsTheGeometryBeyondTheReadings) {
+  const FitSettings settings{FitMode::smooth, {Dimension::diameter}, noise};
+  const Fit fit = fit_fill(nominal, readings, settings);
+  const Fit geometry = fit_fill(nominal, readings, geometry_settings({Dimension::diameter}, noise));
+  EXPECT_EQ(fit.mode, FitMode::smooth);
+  ASSERT_EQ(fit.parameters.size(), geometry.parameters.size());
+  for (std::size_t k = 0; k < fit.parameters.size(); ++k)
+    EXPECT_EQ(fit.parameters[k].fitted, geometry.parameters[k].fitted);
+  EXPECT_EQ(fit.sensitivity, nullptr);
+  EXPECT_EQ(fit.lowest_level, geometry.lowest_level);
+  EXPECT_EQ(fit.table_top, geometry.table_top);
+  EXPECT_LT(fit.rms_level, 1.5 * noise);
+  double first = fit.rows.front().level, last = first;
+  for (const FittedRow& row : fit.rows) {
+    first = std::min(first, row.level);
+    last = std::max(last, row.level);
+    EXPECT_NEAR(row.fitted_volume + row.residual_volume, row.volume, 1e-9 * fit.full_volume);
+  }
+  for (const double level : {fit.lowest_level, first / 2})
+    EXPECT_NEAR(fit.volume_at(level) - geometry.volume_at(level),
+                fit.volume_at(first) - geometry.volume_at(first), 1e-9 * fit.full_volume);
+  EXPECT_NEAR(fit.volume_at(fit.highest_level) - geometry.volume_at(fit.highest_level),
+              fit.volume_at(last) - geometry.volume_at(last), 1e-9 * fit.full_volume);
+}
+
+// Two batches logged in each other's rows: the readings fall there, and the correction is made
+// smoother until the curve rises.
+TEST_F(PipeTankFill, SmoothFitRisesWhereReadingsFall) {
+  std::vector<Reading> swapped = readings;
+  std::swap(swapped[20].volume, swapped[21].volume);
+  EXPECT_TRUE(rises(fit_fill(nominal, swapped, {FitMode::smooth, {}, noise})));
 }
 
 // Readings whose curve is known: levels 1 to 6 with volumes that fall once.

@@ -37,17 +37,23 @@ inline double true_height(const TrueFill& truth, double volume) {
   return (low + high) / 2;
 }
 
+// How the level's noise is drawn: evenly from -noise to +noise, or normally with the standard
+// deviation noise, whose tails reach further.
+enum class Scatter { even, normal };
+
 // The readings when the tank holds each of `contents` (volume units, heel included): the
-// volume since the first batch, and the instrument's level with noise drawn evenly from
-// -noise to +noise.
+// volume since the first batch, and the instrument's level with noise drawn as `scatter` says.
 inline std::vector<fill::Reading> measured_fill(const TrueFill& truth,
                                                 const std::vector<double>& contents, double noise,
-                                                unsigned seed = 1) {
+                                                unsigned seed = 1,
+                                                Scatter scatter = Scatter::even) {
   std::mt19937 generator(seed);
-  std::uniform_real_distribution<double> error(-noise, noise);
+  std::uniform_real_distribution<double> even(-noise, noise);
+  std::normal_distribution<double> normal(0, noise);
   std::vector<fill::Reading> readings;
   for (const double content : contents) {
-    const double level = true_height(truth, content) - truth.level_offset + error(generator);
+    const double error = scatter == Scatter::normal ? normal(generator) : even(generator);
+    const double level = true_height(truth, content) - truth.level_offset + error;
     readings.push_back({level, content - truth.heel, false, "fill"});
   }
   return readings;
