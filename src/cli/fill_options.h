@@ -25,6 +25,10 @@ struct FillOptions {
   std::optional<int> plan_steps;
   // With plan_steps: the largest U (% of span, k = 2) the table of the planned fill should keep.
   std::optional<double> target_uncertainty;
+  // With plan_steps: the texts of the heel (volume units) and of the top (% of the full tank)
+  // between which the plan's readings stand.
+  std::optional<std::string> heel;
+  std::optional<std::string> plan_top;
 
   // Adds the options to `app`, with their help and the options each cannot go with.
   void add_to(CLI::App& app);
