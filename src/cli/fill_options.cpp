@@ -41,8 +41,7 @@ FillInput read_fill_input(const std::string& file) {
   } catch (const TankFileError& error) {
     throw analysis::Refused(file_message("open", "fill log", file, error.what()));
   }
-  if (std::filesystem::path(file).extension() != ".fillmap")
-    return {fill::read_fill_log_csv(contents), {}};
+  if (!is_tank_file(file)) return {fill::read_fill_log_csv(contents), {}};
   TankFile tank;
   try {
     tank = read_tank_file(contents);
@@ -276,6 +275,10 @@ void print_plan(const std::vector<fill::PlannedStep>& steps, double heel,
 }
 
 }  // namespace
+
+bool is_tank_file(const std::string& file) {
+  return std::filesystem::path(file).extension() == ".fillmap";
+}
 
 void FillOptions::add_to(CLI::App& app) {
   auto* fill = app.add_option("--fill", log_file,

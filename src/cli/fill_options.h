@@ -36,6 +36,9 @@ struct FillOptions {
   bool asked() const { return log_file || plan_steps; }
 };
 
+// Whether the fill log `file` is a tank file (.fillmap), which keeps the fill's tank with it.
+bool is_tank_file(const std::string& file);
+
 // With --fill or --plan-fill given, prints what they ask of the tank calculated as `nominal` (a
 // calculation whose tank is known) in `format`, and gives true; otherwise false. With --fill,
 // the fitted tank's table of the spacing asked, then the fit; or its strapping chart or the
