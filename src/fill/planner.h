@@ -28,8 +28,8 @@ inline constexpr double default_plan_top_pct = 98;
 inline constexpr double min_plan_top_pct = 50;
 inline constexpr double max_plan_top_pct = 100;
 
-// What a fill can fill: the liquid already in the tank before the first batch (volume units), and
-// the most the tank may hold at the last reading, % of the full tank.
+// What a fill can reach: from the liquid already in the tank before the first batch (volume units)
+// to the most the tank may hold at the last reading, % of the full tank.
 struct FillReach {
   double heel = 0;
   double top_pct = default_plan_top_pct;
@@ -42,15 +42,15 @@ struct FillReach {
 // curve; the other half where the liquid surface's area changes most, in proportion to that
 // change, since there the curve's bends tell the tank's dimensions: near a sphere's poles, across
 // a cylinder's ends and in a cone. Where the area does not change (an upright cylinder) a reading
-// says nothing that its neighbours do not. Raises FitError for steps, a top outside
-// min_plan_top_pct to max_plan_top_pct, or a heel below 0 or not below the top, refused.
+// says nothing that its neighbours do not. Raises FitError for a number of steps outside those, a
+// top outside min_plan_top_pct to max_plan_top_pct, and a heel below 0 or not below the top.
 std::vector<PlannedStep> plan_fill(const analysis::TrueTank& tank, int steps,
                                    const FillReach& reach = {});
 
 // The steps of `plan` still to come when the log already holds `logged` (volume units since the
 // first batch), each with the volume to log: its total, or with `added` its batch, the first
-// counted from `logged`. A plan
-// never rewrites what was measured, so the steps at or below it are passed over.
+// counted from `logged`. A plan never rewrites what was measured, so the steps at or below it are
+// passed over.
 std::vector<PlannedStep> steps_to_log(const std::vector<PlannedStep>& plan, double logged,
                                       bool added);
 
