@@ -41,8 +41,7 @@ FillInput read_fill_input(const std::string& file) {
   } catch (const TankFileError& error) {
     throw analysis::Refused(file_message("open", "fill log", file, error.what()));
   }
-  if (std::filesystem::path(file).extension() != ".fillmap")
-    return {fill::read_fill_log_csv(contents), {}};
+  if (!is_tank_file(file)) return {fill::read_fill_log_csv(contents), {}};
   TankFile tank;
   try {
     tank = read_tank_file(contents);
@@ -237,7 +236,15 @@ std::string target_sentence(const PlanTarget& target, std::size_t steps) {
                              : " are too few for the fit.");
 }
 
-void print_plan(const std::vector<fill::PlannedStep>& steps,
+// The heel and top of a plan as the options give them.
+fill::FillReach fill_reach(const FillOptions& options) {
+  fill::FillReach reach;
+  if (options.heel) reach.heel = static_cast<double>(StrToFloat(*options.heel));
+  if (options.plan_top) reach.top_pct = static_cast<double>(StrToFloat(*options.plan_top));
+  return reach;
+}
+
+void print_plan(const std::vector<fill::PlannedStep>& steps, double heel,
                 const std::optional<PlanTarget>& target, const TankTexts& typed,
                 const std::string& format) {
   if (format == "json") {
@@ -265,13 +272,20 @@ void print_plan(const std::vector<fill::PlannedStep>& steps,
     if (target) lines.push_back({target_sentence(*target, steps.size())});
     return print_csv(lines);
   }
-  std::cout << " Fill plan: read the level when the tank holds each volume\n\n";
+  // Over a heel the volumes are the meter's, not what the tank holds.
+  std::cout << (heel > 0 ? " Fill plan over a heel of " + fixed_text(heel) + ' ' + typed.volume +
+                               ": read the level when the meter shows each volume\n\n"
+                         : " Fill plan: read the level when the tank holds each volume\n\n");
   const std::size_t widths[] = {8, 17, 17};
   print_grid(lines, widths);
   if (target) std::cout << "\n " << target_sentence(*target, steps.size()) << '\n';
 }
 
 }  // namespace
+
+bool is_tank_file(const std::string& file) {
+  return std::filesystem::path(file).extension() == ".fillmap";
+}
 
 void FillOptions::add_to(CLI::App& app) {
   auto* fill = app.add_option("--fill", log_file,
@@ -311,6 +325,20 @@ void FillOptions::add_to(CLI::App& app) {
       ->type_name("PCT")
       ->check(CLI::PositiveNumber)
       ->needs(plan);
+  app.add_option("--heel", heel,
+                 "with --plan-fill, the liquid in the tank before the first batch, in the volume "
+                 "unit (default 0): the readings start above its level, and their volumes count "
+                 "from the first batch, as the meter does")
+      ->type_name("VOLUME")
+      ->needs(plan);
+  app.add_option("--plan-top", plan_top,
+                 "with --plan-fill, the most the tank may hold at the last reading, % of the full "
+                 "tank (default " +
+                     fill::number_text(fill::default_plan_top_pct, '.') + "; " +
+                     fill::number_text(fill::min_plan_top_pct, '.') + " to " +
+                     fill::number_text(fill::max_plan_top_pct, '.') + ")")
+      ->type_name("PCT")
+      ->needs(plan);
   // The fill's settings go with a fit, and with a plan whose uncertainty they set.
   app.parse_complete_callback([&app, fill, plan] {
     if (fill->count() || plan->count()) return;
@@ -329,19 +357,21 @@ bool print_fill(const FillOptions& options, const TrueTankOptions& true_tank, co
   const std::string shape = shapes[nominal.tank.tank_shape].item;
   try {
     if (options.plan_steps) {
+      const fill::FillReach reach = fill_reach(options);
       std::optional<PlanTarget> target;
       if (options.target_uncertainty) {
         const fill::SettingTexts texts = setting_texts(options, {});
         const Spacing spacing = *choice_of_word(spacing_choices, true_tank.spacing);
         const char separator = format_settings().decimal_separator;
-        target = PlanTarget{*options.target_uncertainty,
-                            fill::readings_for_uncertainty(nominal, ends, texts, spacing,
-                                                           *options.target_uncertainty, separator),
-                            fill::planned_uncertainty_pct(nominal, ends, texts, spacing,
-                                                          *options.plan_steps, separator)};
+        target = PlanTarget{
+            *options.target_uncertainty,
+            fill::readings_for_uncertainty(nominal, ends, texts, spacing,
+                                           *options.target_uncertainty, reach, separator),
+            fill::planned_uncertainty_pct(nominal, ends, texts, spacing, *options.plan_steps, reach,
+                                          separator)};
       }
-      print_plan(fill::plan_fill(analysis::true_tank(nominal, ends), *options.plan_steps), target,
-                 nominal.typed, format);
+      print_plan(fill::plan_fill(analysis::true_tank(nominal, ends), *options.plan_steps, reach),
+                 reach.heel, target, nominal.typed, format);
       return true;
     }
     fill::FittedFill fitted = fitted_fill(options, ends, nominal);

@@ -25,12 +25,19 @@ struct FillOptions {
   std::optional<int> plan_steps;
   // With plan_steps: the largest U (% of span, k = 2) the table of the planned fill should keep.
   std::optional<double> target_uncertainty;
+  // With plan_steps: the texts of the heel (volume units) and of the top (% of the full tank)
+  // between which the plan's readings stand.
+  std::optional<std::string> heel;
+  std::optional<std::string> plan_top;
 
   // Adds the options to `app`, with their help and the options each cannot go with.
   void add_to(CLI::App& app);
 
   bool asked() const { return log_file || plan_steps; }
 };
+
+// Whether the fill log `file` is a tank file (.fillmap), which keeps the fill's tank with it.
+bool is_tank_file(const std::string& file);
 
 // With --fill or --plan-fill given, prints what they ask of the tank calculated as `nominal` (a
 // calculation whose tank is known) in `format`, and gives true; otherwise false. With --fill,

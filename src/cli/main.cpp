@@ -59,9 +59,18 @@ std::string parameter_help(const Parameter& p) {
   return help;
 }
 
+// The tank file whose values the command line's stand over: --tank's, or else the fill's when it
+// is kept with its tank, so that a fill is fitted to the tank it was measured in.
+std::optional<std::string> tank_file(const CLI::App& app, const Options& options) {
+  if (app.count("--tank")) return options.tank_file;
+  if (options.fill.log_file && cli::is_tank_file(*options.fill.log_file))
+    return options.fill.log_file;
+  return std::nullopt;
+}
+
 // Takes from the tank file every value the command line does not give.
-void take_from_tank_file(const CLI::App& app, Options& options) {
-  const TankTexts tank = read_tank(cli::file_contents(options.tank_file));
+void take_from_tank_file(const CLI::App& app, const std::string& file, Options& options) {
+  const TankTexts tank = read_tank(cli::file_contents(file));
   if (!app.count("--shape")) options.shape = tank.shape;
   for (const Parameter& p : parameters)
     if (!app.count(p.option)) options.fields[p.field] = tank.fields.at(p.field);
@@ -163,11 +172,11 @@ int main(int argc, char** argv) {
     const int status = app.exit(error);
     return status == 0 ? 0 : exit_usage;
   }
-  if (app.count("--tank")) {
+  if (const std::optional<std::string> file = tank_file(app, options)) {
     try {
-      take_from_tank_file(app, options);
+      take_from_tank_file(app, *file, options);
     } catch (const TankFileError& error) {
-      std::cerr << file_message("open", "tank file", options.tank_file, error.what()) << '\n';
+      std::cerr << file_message("open", "tank file", *file, error.what()) << '\n';
       return exit_validation;
     }
   }

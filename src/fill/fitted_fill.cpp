@@ -5,7 +5,6 @@
 #include "analysis/true_tank.h"
 #include "fill/diagnostics.h"
 #include "fill/monte_carlo.h"
-#include "fill/planner.h"
 
 namespace fillmap::fill {
 
@@ -55,8 +54,8 @@ std::optional<TableUncertainty> uncertainty_of(const Calculation& nominal,
 std::optional<double> planned_uncertainty_pct(const Calculation& nominal,
                                               const std::optional<Ends>& ends,
                                               const SettingTexts& texts, Spacing spacing, int steps,
-                                              char decimal_separator) {
-  const std::vector<PlannedStep> plan = plan_fill(analysis::true_tank(nominal, ends), steps);
+                                              const FillReach& reach, char decimal_separator) {
+  const std::vector<PlannedStep> plan = plan_fill(analysis::true_tank(nominal, ends), steps, reach);
   // Counted from the first reading, as a log counts: the liquid below it is the heel.
   FillLog log{{"level", "volume"}, {}, false};
   for (const PlannedStep& step : plan)
@@ -81,10 +80,11 @@ std::optional<double> planned_uncertainty_pct(const Calculation& nominal,
 std::optional<int> readings_for_uncertainty(const Calculation& nominal,
                                             const std::optional<Ends>& ends,
                                             const SettingTexts& texts, Spacing spacing,
-                                            double target_pct, char decimal_separator) {
+                                            double target_pct, const FillReach& reach,
+                                            char decimal_separator) {
   const auto within = [&](int steps) {
     const std::optional<double> pct =
-        planned_uncertainty_pct(nominal, ends, texts, spacing, steps, decimal_separator);
+        planned_uncertainty_pct(nominal, ends, texts, spacing, steps, reach, decimal_separator);
     return pct && *pct <= target_pct;
   };
   // More readings pin the tank down more closely: halving finds the fewest.

@@ -10,6 +10,7 @@
 #include "fill/fill_settings.h"
 #include "fill/fit.h"
 #include "fill/fitted_table.h"
+#include "fill/planner.h"
 
 namespace fillmap::fill {
 
@@ -40,21 +41,22 @@ std::optional<TableUncertainty> uncertainty_of(const Calculation& nominal,
                                                int trials, char decimal_separator);
 
 // The largest U (GUM, k = 2) between the rows of the table that a geometry fit of a planned fill
-// (plan_fill) of `steps` readings of the tank calculated as `nominal` gives, % of span, for the
-// settings `texts` (their level noise, uncertainties and freed dimensions) and Inputs of
-// `spacing`. The readings are the plan's, as if read without error, counted from the first.
-// None where the fit refuses so few readings.
+// (plan_fill) of `steps` readings within `reach` of the tank calculated as `nominal` gives, % of
+// span, for the settings `texts` (their level noise, uncertainties and freed dimensions) and
+// Inputs of `spacing`. The readings are the plan's, as if read without error, counted from the
+// first. None where the fit refuses so few readings.
 std::optional<double> planned_uncertainty_pct(const Calculation& nominal,
                                               const std::optional<Ends>& ends,
                                               const SettingTexts& texts, Spacing spacing, int steps,
-                                              char decimal_separator);
+                                              const FillReach& reach, char decimal_separator);
 
-// The fewest readings of a planned fill whose table is within `target_pct`
+// The fewest readings of a planned fill within `reach` whose table is within `target_pct`
 // (planned_uncertainty_pct); none where even max_planned_steps are not.
 std::optional<int> readings_for_uncertainty(const Calculation& nominal,
                                             const std::optional<Ends>& ends,
                                             const SettingTexts& texts, Spacing spacing,
-                                            double target_pct, char decimal_separator);
+                                            double target_pct, const FillReach& reach,
+                                            char decimal_separator);
 
 // The fitted tank's table of the nominal table's points, Inputs of `spacing`. Raises
 // analysis::Refused for a table refused.

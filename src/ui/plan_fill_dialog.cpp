@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -13,7 +14,9 @@
 
 #include "calibration/table_description.h"
 #include "fill/fill_log.h"
+#include "fill/fit.h"
 #include "platform/conversions.h"
+#include "platform/qt/qtext.h"
 #include "ui/page_parts.h"
 #include "vocabulary/vocabulary.h"
 
@@ -38,17 +41,31 @@ PlanFillDialog::PlanFillDialog(const analysis::TrueTank& tank, const TankTexts& 
   setWindowTitle(tr("Plan fill"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
-  auto* steps_row = new QHBoxLayout;
+  auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   steps_box_ = new QSpinBox(this);
   steps_box_->setObjectName(QStringLiteral("PlanSteps"));
   steps_box_->setRange(fill::min_planned_steps, fill::max_planned_steps);
   steps_box_->setValue(start_steps);
-  auto* steps_label = new QLabel(tr("&Readings:"), this);
-  steps_label->setBuddy(steps_box_);
-  steps_row->addWidget(steps_label);
-  steps_row->addWidget(steps_box_);
-  steps_row->addStretch();
-  layout->addLayout(steps_row);
+  form->addRow(tr("&Readings:"), steps_box_);
+  heel_edit_ = new QLineEdit(this);
+  heel_edit_->setObjectName(QStringLiteral("EdPlanHeel"));
+  heel_edit_->setToolTip(
+      tr("The liquid in the tank before the first batch: the readings start "
+         "above its level. Empty for a fill from empty."));
+  form->addRow(tr("&Heel (%1):").arg(qtext(typed.volume)), heel_edit_);
+  layout->addLayout(form);
+  auto* reach = new QLabel(
+      tr("From the heel up to %1 % of the full tank: %2 %3.")
+          .arg(qtext(fill::number_text(fill::default_plan_top_pct, decimal_separator())),
+               number(fill::default_plan_top_pct / 100 * tank.full()), qtext(typed.volume)),
+      this);
+  reach->setObjectName(QStringLiteral("TextPlanReach"));
+  reach->setWordWrap(true);
+  layout->addWidget(reach);
+  fault_ = fault_label(this);
+  fault_->setObjectName(QStringLiteral("TextPlanFault"));
+  layout->addWidget(fault_);
 
   table_ = new QTableWidget(0, 2, this);
   table_->setObjectName(QStringLiteral("PlanTable"));
@@ -64,23 +81,25 @@ PlanFillDialog::PlanFillDialog(const analysis::TrueTank& tank, const TankTexts& 
   layout->addWidget(table_);
 
   auto* buttons = new QDialogButtonBox(this);
-  auto* use = buttons->addButton(tr("&Use plan"), QDialogButtonBox::ActionRole);
-  use->setObjectName(QStringLiteral("BtnUsePlan"));
+  use_ = buttons->addButton(tr("&Use plan"), QDialogButtonBox::ActionRole);
+  use_->setObjectName(QStringLiteral("BtnUsePlan"));
   auto* copy_button = buttons->addButton(tr("&Copy"), QDialogButtonBox::ActionRole);
   copy_button->setObjectName(QStringLiteral("BtnCopyPlan"));
   auto* close_button = buttons->addButton(QDialogButtonBox::Close);
   close_button->setText(tr("C&lose"));
   // Enter closes the window: adding rows to the log is asked for by name only.
-  for (QPushButton* button : {use, copy_button}) button->setAutoDefault(false);
+  for (QPushButton* button : {use_, copy_button}) button->setAutoDefault(false);
   close_button->setDefault(true);
   layout->addWidget(buttons);
 
   show_plan();
   connect(steps_box_, &QSpinBox::valueChanged, this,
           [this] { run_fill_handler([this] { show_plan(); }); });
+  connect(heel_edit_, &QLineEdit::textEdited, this,
+          [this] { run_fill_handler([this] { show_plan(); }); });
   connect(copy_button, &QPushButton::clicked, this, [this] { copy(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-  connect(use, &QPushButton::clicked, this, [this] {
+  connect(use_, &QPushButton::clicked, this, [this] {
     QStringList volumes;
     for (const fill::PlannedStep& step : steps_) volumes << number(step.volume);
     Q_EMIT planUsed(volumes);
@@ -88,8 +107,25 @@ PlanFillDialog::PlanFillDialog(const analysis::TrueTank& tank, const TankTexts& 
   });
 }
 
+// A heel that is no number or that the planner refuses leaves no plan, and says why.
 void PlanFillDialog::show_plan() {
-  steps_ = fill::steps_to_log(fill::plan_fill(tank_, steps_box_->value()), logged_, added_);
+  steps_.clear();
+  QString fault;
+  try {
+    const std::string heel = heel_edit_->text().toStdString();
+    const fill::FillReach reach{
+        fill::without_blanks(heel).empty()
+            ? 0
+            : fill::number_in(heel, "The heel", decimal_separator(), false)};
+    steps_ =
+        fill::steps_to_log(fill::plan_fill(tank_, steps_box_->value(), reach), logged_, added_);
+  } catch (const fill::FillLogError& refused) {
+    fault = qtext(refused.what());
+  } catch (const fill::FitError& refused) {
+    fault = qtext(refused.what());
+  }
+  show_fault(fault_, fault);
+  use_->setEnabled(!steps_.empty());
   table_->setRowCount(static_cast<int>(steps_.size()));
   for (int row = 0; row < table_->rowCount(); ++row) {
     const fill::PlannedStep& step = steps_[static_cast<std::size_t>(row)];

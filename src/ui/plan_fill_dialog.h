@@ -1,8 +1,9 @@
 #pragma once
 // The fill planner's readings for a number of steps, in a small window beside the Fill page while
 // the fill goes on: the volumes still to come as the log counts them, and the level each should
-// give. "Use plan" adds them below the log; it never touches a row already there, and Enter
-// closes the window rather than adding rows.
+// give, from the level of the heel the user gives (the liquid in the tank before the first batch,
+// none by default) up to the plan's top. "Use plan" adds them below the log; it never touches a
+// row already there, and Enter closes the window rather than adding rows.
 
 #include <QDialog>
 #include <QStringList>
@@ -12,6 +13,9 @@
 #include "calibration/tank_texts.h"
 #include "fill/planner.h"
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -39,7 +43,10 @@ class PlanFillDialog final : public QDialog {
   bool added_;
   std::vector<fill::PlannedStep> steps_;
   QSpinBox* steps_box_ = nullptr;
+  QLineEdit* heel_edit_ = nullptr;
+  QLabel* fault_ = nullptr;
   QTableWidget* table_ = nullptr;
+  QPushButton* use_ = nullptr;
 };
 
 }  // namespace fillmap

@@ -4,12 +4,14 @@
 // values and of an inclined tank with hemispherical ends, the latter also with its charts' readout,
 // zoomed, and with its table of true volumes, and an inclined tank with DIN 28011 heads with its
 // table of true volumes on optimal Inputs and that table's report as PDF and PNG, the fill
-// report of a synthetic fill as PDF and PNG, and the Fill page during a fill and after its fit,
-// also with the uncertainties' settings unfolded, into the folder given as the argument.
+// report of a synthetic fill as PDF and PNG, the fill's plan, and the Fill page during a fill and
+// after its fit, also with the uncertainties' settings unfolded, into the folder given as the
+// argument.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QPalette>
@@ -182,7 +184,7 @@ int take_pictures(const QDir& folder) {
                               folder.filePath(QStringLiteral("fill_report.png")));
 
   // A fill of a horizontal cylinder on the Fill page: planned, half of the levels read, then
-  // all of them, the instrument's zero 10 mm above the bottom and one reading 40 mm off.
+  // all of them, the instrument's zero 8 mm above the bottom and one reading 40 mm off.
   show_page("TabSheetInput");
   choose_shape("ShapeFlatEnds");
   for (const auto& [field, text] : {std::pair{"Ed_diameter", "2"}, std::pair{"Ed_length_cyl", "6"}})
@@ -190,11 +192,12 @@ int take_pictures(const QDir& folder) {
   click_tab("TabSheetFill");
   auto* fill = child<FillPage>(Form1, "TabSheetFill");
   child<QAbstractButton>(fill, "BtnPlanFill")->click();
+  save(child<QDialog>(fill, "PlanFill"), "plan_fill");
   const auto* plan = child<QTableWidget>(fill, "PlanTable");
   QStringList levels;
   for (int row = 0; row < plan->rowCount(); ++row)
     levels << QString::number(
-        plan->item(row, 1)->text().toDouble() - 0.01 + (row == 4 ? 0.04 : 0.002 * (row % 3 - 1)),
+        plan->item(row, 1)->text().toDouble() - 0.008 + (row == 4 ? 0.04 : 0.002 * (row % 3 - 1)),
         'f', 3);
   child<QAbstractButton>(fill, "BtnUsePlan")->click();
   QAbstractItemModel* log = child<QTableView>(fill, "GridLog")->model();

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -61,7 +63,7 @@ TankTexts cylinder() {
   return typed;
 }
 
-// A fill of the cylinder read where the planner says, the instrument's zero 10 mm above the
+// A fill of the cylinder read where the planner says, the instrument's zero 8 mm above the
 // tank's bottom and each level off by up to 2 mm; `far_off` adds 60 mm to one reading. Rows of
 // level and volume since the first batch, titles first, tab-separated.
 QString measured_fill(std::optional<std::size_t> far_off = std::nullopt) {
@@ -70,7 +72,7 @@ QString measured_fill(std::optional<std::size_t> far_off = std::nullopt) {
       fill::plan_fill(analysis::true_tank(nominal, std::nullopt), 12);
   QString log = QStringLiteral("level\tvolume\n");
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    const double level = steps[i].level - 0.01 + 0.002 * (static_cast<double>(i % 3) - 1) +
+    const double level = steps[i].level - 0.008 + 0.002 * (static_cast<double>(i % 3) - 1) +
                          (i == far_off ? 0.06 : 0);
     log += QString::number(level, 'f', 4) + '\t' +
            QString::number(steps[i].volume - steps[0].volume, 'f', 4) + '\n';
@@ -454,6 +456,60 @@ TEST_F(FillPageTest, APlanNeverTouchesTheReadings) {
   // The next reading to take is told beside the grid.
   EXPECT_THAT(text("TextNextReading").toStdString(),
               HasSubstr("Next: row " + std::to_string(rows + 1) + " at"));
+}
+
+// A heel typed in the plan's window moves every reading above its level and none beyond 98 % of
+// the full tank; a heel that is no number or that the tank cannot take above it leaves no plan to
+// use, and says why. The field is reached by Tab and by Alt+H, and named for a screen reader by its
+// label.
+TEST_F(FillPageTest, APlanStandsWithinWhatCanStillBeFilled) {
+  click("BtnPlanFill");
+  auto* plan = form.findChild<QDialog*>(QStringLiteral("PlanFill"));
+  ASSERT_NE(plan, nullptr);
+  auto* heel = plan->findChild<QLineEdit*>(QStringLiteral("EdPlanHeel"));
+  const auto* planned = plan->findChild<QTableWidget*>(QStringLiteral("PlanTable"));
+  const auto* fault = plan->findChild<QLabel*>(QStringLiteral("TextPlanFault"));
+  const auto* use = plan->findChild<QAbstractButton*>(QStringLiteral("BtnUsePlan"));
+  EXPECT_THAT(QAccessible::queryAccessibleInterface(heel)->text(QAccessible::Name).toStdString(),
+              HasSubstr("Heel (m3)"));
+  EXPECT_TRUE(heel->focusPolicy() & Qt::TabFocus);
+  QStringList buddies;
+  for (const QLabel* label : plan->findChildren<QLabel*>())
+    if (label->buddy() == heel) buddies << label->text();
+  EXPECT_EQ(buddies, QStringList{QStringLiteral("&Heel (m3):")});
+
+  // The cylinder holds 18.850 m3.
+  const analysis::TrueTank tank = analysis::true_tank(fillmap::calculate(cylinder()), std::nullopt);
+  const struct {
+    const char* typed;
+    double heel;
+    std::string fault;
+  } cases[] = {
+      {"", 0, ""},
+      {"0.3", 0.3, ""},
+      {"abc", 0, "The heel: \"abc\" is not a number."},
+      {"18.5", 0,
+       "The heel must be 0 or more and below the plan's top, 98 % of the full tank (18.473 m3)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    heel->selectAll();
+    QTest::keyClick(heel, Qt::Key_Delete);
+    QTest::keyClicks(heel, QString::fromLatin1(c.typed));
+    EXPECT_EQ(fault->isVisibleTo(plan), !c.fault.empty());
+    EXPECT_EQ(use->isEnabled(), c.fault.empty());
+    if (!c.fault.empty()) {
+      EXPECT_EQ(fault->text().toStdString(), c.fault);
+      EXPECT_EQ(planned->rowCount(), 0);
+      continue;
+    }
+    ASSERT_EQ(planned->rowCount(), 12);
+    const double heel_level = analysis::level_for(tank, c.heel);
+    for (int row = 0; row < planned->rowCount(); ++row) {
+      EXPECT_GT(planned->item(row, 1)->text().toDouble(), heel_level);
+      EXPECT_LE(planned->item(row, 0)->text().toDouble() + c.heel, 0.98 * tank.full());
+    }
+  }
 }
 
 // A log refused shows no result of an earlier one: every result is cleared or greyed, and the
