@@ -30,6 +30,18 @@ struct Tally {
   std::optional<std::pair<std::size_t, Column>> missing_temperature;
 };
 
+// The temperatures taken, degrees C, the reference's and the log's alike: the settings' limits,
+// and for water where its density is known, where it is liquid.
+struct Bounds {
+  double lower, upper;
+};
+
+Bounds temperatures_taken(bool water) {
+  if (water) return {min_water_temperature, max_water_temperature};
+  const SettingDescription& reference = setting_description(FillSetting::reference_temperature);
+  return {reference.low, reference.high};
+}
+
 std::string range_text(double low, double high, const std::string& unit, char separator) {
   return number_text(low, separator) + " to " + number_text(high, separator) + unit;
 }
@@ -52,12 +64,9 @@ void check(const Corrections& corrections, char separator) {
   if (corrections.liquid == Liquid::coefficient)
     check_limits(corrections.liquid_expansion, FillSetting::liquid, "liquid's expansion",
                  " per kelvin", separator);
-  check_limits(corrections.reference_temperature, FillSetting::reference_temperature,
-               "reference temperature", " °C", separator);
-  // Water's density is known where it is liquid.
-  if (corrections.liquid == Liquid::water)
-    check_limits(corrections.reference_temperature, min_water_temperature, max_water_temperature,
-                 "reference temperature", " °C", separator);
+  const Bounds taken = temperatures_taken(corrections.liquid == Liquid::water);
+  check_limits(corrections.reference_temperature, taken.lower, taken.upper, "reference temperature",
+               " °C", separator);
   check_limits(corrections.shell_expansion, FillSetting::shell_expansion, "shell's expansion",
                " per kelvin", separator);
 }
@@ -65,11 +74,10 @@ void check(const Corrections& corrections, char separator) {
 std::optional<double> temperature(const LogCells& cells, std::size_t row, Column column, bool water,
                                   char separator) {
   const std::optional<double> celsius = cells.optional_number(row, column);
-  const double low = water ? min_water_temperature : min_temperature;
-  const double high = water ? max_water_temperature : max_temperature;
-  if (celsius && !(*celsius >= low && *celsius <= high))
+  const Bounds taken = temperatures_taken(water);
+  if (celsius && !(*celsius >= taken.lower && *celsius <= taken.upper))
     cells.refuse(row, column,
-                 "lies outside " + range_text(low, high, " °C", separator) +
+                 "lies outside " + range_text(taken.lower, taken.upper, " °C", separator) +
                      (water ? ", where water is liquid" : ""));
   return celsius;
 }

@@ -11,6 +11,9 @@
 
 namespace fillmap::fill {
 
+// `matrix` with what the fit does not determine (NaN) as 0: such an unknown does not move.
+Matrix determined(const Matrix& matrix);
+
 struct FitSensitivity {
   // The readings fitted, by their index among all the readings, in the order of the rows below.
   std::vector<std::size_t> rows;

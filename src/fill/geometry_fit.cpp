@@ -393,13 +393,15 @@ FitAndCurve geometry_fit(const analysis::TrueTank& nominal, std::span<const Read
 
 }  // namespace detail
 
+Matrix determined(const Matrix& matrix) {
+  return matrix.unaryExpr([](double value) { return std::isfinite(value) ? value : 0.0; });
+}
+
 Eigen::VectorXd FitSensitivity::moved_by(const Eigen::VectorXd& change) const {
   Eigen::VectorXd weighted = change;
   for (Eigen::Index i = 0; i < weighted.size(); ++i)
     weighted(i) *= curvatures[static_cast<std::size_t>(i)];
-  const Matrix inverse =
-      inverse_curvature.unaryExpr([](double value) { return std::isfinite(value) ? value : 0.0; });
-  return -(inverse * (jacobian.transpose() * weighted));
+  return -(determined(inverse_curvature) * (jacobian.transpose() * weighted));
 }
 
 bool can_free(const exact::Tank& tank, Dimension dimension) {

@@ -14,11 +14,6 @@ namespace {
 
 constexpr double degree = std::numbers::pi / 180;
 
-// `matrix` with what the fit does not determine (NaN) as 0: such an unknown does not move.
-Matrix determined(const Matrix& matrix) {
-  return matrix.unaryExpr([](double value) { return std::isfinite(value) ? value : 0.0; });
-}
-
 // An input's covariance of the fit's unknowns, with its setting and standard uncertainty.
 struct InputPart {
   FillSetting input;

@@ -454,6 +454,8 @@ TEST(CorrectedLog, RefusesCorrectionsBeyondTheirLimits) {
       {{.liquid = Liquid::coefficient, .liquid_expansion = -0.001},
        "The liquid's expansion -0,001 per kelvin lies outside 0 to 0,01 per kelvin."},
       {{.reference_temperature = 200},
+       "The reference temperature 200 °C lies outside 0 to 100 °C."},
+      {{.liquid = Liquid::none, .reference_temperature = 200},
        "The reference temperature 200 °C lies outside -50 to 150 °C."},
       {{.shell_expansion = 0.002},
        "The shell's expansion 0,002 per kelvin lies outside 0 to 0,001 per kelvin."},
