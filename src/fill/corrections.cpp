@@ -11,17 +11,6 @@ namespace fillmap::fill {
 
 namespace {
 
-// A row of the log as numbers.
-struct LoggedRow {
-  double level = 0;
-  double volume = 0;  // as logged: the total since the first batch, or the batch
-  std::optional<double> meter_temperature;
-  std::optional<double> tank_temperature;
-  bool excluded = false;
-  std::string run;
-  double batch_error = 0;  // relative, drawn for a Monte Carlo propagation
-};
-
 // How many batches and readings a correction changed, for its sentences; the row whose missing
 // temperature keeps the liquid's expansion out, if any.
 struct Tally {
@@ -327,14 +316,28 @@ void add_errors(std::vector<LoggedRow>& rows, Corrections& corrections, const In
 
 }  // namespace
 
-CorrectedLog corrected(const FillLog& log, const Corrections& given, char decimal_separator,
-                       const InputErrors& errors) {
-  check(given, decimal_separator);
+LoggedNumbers logged_numbers(const FillLog& log, const Corrections& corrections,
+                             char decimal_separator) {
+  check(corrections, decimal_separator);
   const LogCells cells(log, decimal_separator);
-  std::vector<LoggedRow> rows;
+  LoggedNumbers numbers;
+  numbers.totals = cells.has(Column::volume);
+  std::vector<LoggedRow>& rows = numbers.rows;
   for (std::size_t row = 0; row < cells.rows(); ++row)
     rows.push_back(logged_row(cells, row, row ? rows.back().run : std::string(),
-                              given.liquid == Liquid::water, decimal_separator));
+                              corrections.liquid == Liquid::water, decimal_separator));
+  return numbers;
+}
+
+CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char decimal_separator,
+                       const InputErrors& errors) {
+  return corrected(logged_numbers(log, corrections, decimal_separator), corrections,
+                   decimal_separator, errors);
+}
+
+CorrectedLog corrected(const LoggedNumbers& numbers, const Corrections& given,
+                       char decimal_separator, const InputErrors& errors) {
+  std::vector<LoggedRow> rows = numbers.rows;
   Corrections corrections = given;
   add_errors(rows, corrections, errors);
 
@@ -347,7 +350,7 @@ CorrectedLog corrected(const FillLog& log, const Corrections& given, char decima
   const auto missing_temperature = carry_temperatures_down(rows);
   const LiquidVolume liquid(corrections, !missing_temperature);
   if (temperatures_given) tally.missing_temperature = missing_temperature;
-  const bool totals = cells.has(Column::volume);
+  const bool totals = numbers.totals;
   const std::optional<std::string> own_heels = own_starts(rows, corrections.runs, totals);
   const std::vector<Batch> batches =
       batches_of(rows, corrections, liquid, totals, own_heels.has_value(), tally);

@@ -3,6 +3,7 @@
 // and each metered batch brought to what it is in the tank at the tank's temperature, and then
 // to what the nominal tank would hold.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,28 @@ struct InputErrors {
 // `errors` are added to what the log and the corrections say first.
 CorrectedLog corrected(const FillLog& log, const Corrections& corrections, char decimal_separator,
                        const InputErrors& errors = {});
+
+// A row of the log as numbers.
+struct LoggedRow {
+  double level = 0;
+  double volume = 0;  // as logged: the total since the first batch, or the batch
+  std::optional<double> meter_temperature;
+  std::optional<double> tank_temperature;
+  bool excluded = false;
+  std::string run;
+  double batch_error = 0;  // relative, drawn for a Monte Carlo propagation
+};
+
+// The log's rows read as numbers and checked, with the corrections' limits: corrected below as
+// corrected above, so that a Monte Carlo propagation reads the log's texts once for all its draws.
+struct LoggedNumbers {
+  std::vector<LoggedRow> rows;
+  bool totals = false;  // a log of totals, not of batches
+};
+LoggedNumbers logged_numbers(const FillLog& log, const Corrections& corrections,
+                             char decimal_separator);
+CorrectedLog corrected(const LoggedNumbers& numbers, const Corrections& corrections,
+                       char decimal_separator, const InputErrors& errors = {});
 
 // Water's density at `celsius`, kg/m3, free of air, at 101.325 kPa.
 double water_density(double celsius);

@@ -60,13 +60,14 @@ TableUncertainty monte_carlo_uncertainty(const Calculation& nominal,
   // ZERO, SPAN, the rows' Outputs and Volumes, the middles' Outputs, the parameters.
   const std::size_t count = 2 + 2 * rows + (rows ? rows - 1 : 0) + parameters;
 
+  const LoggedNumbers numbers = logged_numbers(log, settings.corrections, decimal_separator);
   std::vector<Values> draws(static_cast<std::size_t>(trials));
   const auto run = [&](int first, int step) {
     for (int trial = first; trial < trials; trial += step) {
       Values& values = draws[static_cast<std::size_t>(trial)];
       try {
         const CorrectedLog drawn =
-            corrected(log, settings.corrections, decimal_separator,
+            corrected(numbers, settings.corrections, decimal_separator,
                       draw(log.rows.size(), settings.uncertainty, gum.level, seed, trial));
         const Fit fit = fit_fill(tank, drawn.readings, settings.fit, start);
         const double zero = fit.volume_at(curve.h1), span = fit.volume_at(curve.h2) - zero;
