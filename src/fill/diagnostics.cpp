@@ -165,7 +165,7 @@ class Showing {
         if (!counted(c)) continue;
         const double cosine =
             std::abs(own.dot(columns_.col(c))) / (own.norm() * columns_.col(c).norm());
-        if (cosine > closest) closest = cosine, like = static_cast<std::size_t>(c);
+        if (closest < 0 || cosine > closest) closest = cosine, like = static_cast<std::size_t>(c);
       }
       return std::nullopt;
     }
