@@ -670,8 +670,9 @@ class Soak final : public SystemDialogs {
         QTest::mouseClick(find<QAbstractButton>("BtnPlanFill"), Qt::LeftButton);
         return;
       case 5: {
-        ran("Fill page: choose the fit or the volumes");
-        auto* list = find<QComboBox>(pick(2) ? "FitChoice" : "VolumeKind");
+        ran("Fill page: choose the fit, the runs or the volumes");
+        constexpr const char* lists[] = {"FitChoice", "RunsChoice", "VolumeKind"};
+        auto* list = find<QComboBox>(lists[pick(3)]);
         list->setFocus();
         QTest::keyClick(list, any(list_keys));
         return;
