@@ -86,8 +86,11 @@ std::string setting_help(const fill::SettingDescription& setting) {
 fill::FittedFill fitted_fill(const FillOptions& options, const Ends& ends,
                              const Calculation& nominal) {
   const FillInput input = read_fill_input(*options.log_file);
-  return fill::fit_measured_fill(input.log, setting_texts(options, input.settings), nominal, ends,
-                                 format_settings().decimal_separator);
+  fill::FittedFill fitted =
+      fill::fit_measured_fill(input.log, setting_texts(options, input.settings), nominal, ends,
+                              format_settings().decimal_separator);
+  fill::diagnose_fill(fitted, nominal, ends);
+  return fitted;
 }
 
 nlohmann::ordered_json uncertainty_json(const fill::TableUncertainty& uncertainty,

@@ -8,11 +8,9 @@
 
 namespace fillmap::fill {
 
-namespace {
-
-// The log fitted, without the diagnostics: a plan's fits are never shown.
-FittedFill fitted_log(const FillLog& log, const SettingTexts& texts, const Calculation& nominal,
-                      const std::optional<Ends>& ends, char decimal_separator) {
+FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
+                             const Calculation& nominal, const std::optional<Ends>& ends,
+                             char decimal_separator) {
   FittedFill fitted{
       log, read_fill_settings(texts, nominal.typed.size, decimal_separator), {}, {}, {}};
   fitted.corrected = corrected(log, fitted.settings.corrections, decimal_separator);
@@ -23,15 +21,10 @@ FittedFill fitted_log(const FillLog& log, const SettingTexts& texts, const Calcu
   return fitted;
 }
 
-}  // namespace
-
-FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
-                             const Calculation& nominal, const std::optional<Ends>& ends,
-                             char decimal_separator) {
-  FittedFill fitted = fitted_log(log, texts, nominal, ends, decimal_separator);
+void diagnose_fill(FittedFill& fitted, const Calculation& nominal,
+                   const std::optional<Ends>& ends) {
   fitted.fit.diagnostics = diagnose(analysis::true_tank(nominal, ends), fitted.corrected.readings,
                                     fitted.settings.fit, fitted.fit, nominal.typed);
-  return fitted;
 }
 
 std::optional<TableUncertainty> uncertainty_of(const Calculation& nominal,
@@ -63,7 +56,7 @@ std::optional<double> planned_uncertainty_pct(const Calculation& nominal,
         {number_text(step.level, '.'), number_text(step.volume - plan.front().volume, '.')});
   FittedFill fitted;
   try {
-    fitted = fitted_log(log, texts, nominal, ends, decimal_separator);
+    fitted = fit_measured_fill(log, texts, nominal, ends, decimal_separator);
   } catch (const FitError&) {
     return std::nullopt;
   } catch (const FillLogError&) {

@@ -45,6 +45,7 @@ FitOutcome fit_on_worker(unsigned generation, const FitTask& task) {
   try {
     auto fitted = std::make_shared<fill::FittedFill>(fill::fit_measured_fill(
         task.read_rows, task.settings, task.nominal, task.ends, task.separator));
+    fill::diagnose_fill(*fitted, task.nominal, task.ends);
     fitted->table = fill::table_of_fit(task.nominal, fitted->fit, task.spacing);
     if (fitted->fit.sensitivity)
       outcome.uncertainty =
