@@ -34,8 +34,7 @@ FittedFill fit_measured_fill(const FillLog& log, const SettingTexts& texts,
 // What is wrong with `fitted`'s log or fit (diagnose of fill/diagnostics.h), a fit to the tank
 // calculated as `nominal`, into fitted.fit.diagnostics. It fits every other set of the dimensions
 // the tank lets free: a step of its own, taken where the fit is shown, not where it is only used.
-void diagnose_fill(FittedFill& fitted, const Calculation& nominal,
-                   const std::optional<Ends>& ends);
+void diagnose_fill(FittedFill& fitted, const Calculation& nominal, const std::optional<Ends>& ends);
 
 // The uncertainty of `fitted`'s table, which table_of_fit made for the tank calculated as
 // `nominal` (with dished ends of the proportions `ends`), by `method` and checked by the other:
